@@ -1,0 +1,5 @@
+// The filter editor's images (ids 1000 to 1003), embedded in the plug-in.
+#pragma once
+
+// Makes the images available to the GUI kit's bitmaps; safe to call repeatedly.
+void registerVodrinFilterImages();
