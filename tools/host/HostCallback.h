@@ -26,6 +26,8 @@ class HostContext {
   void setProcessing(double sampleRate, VstInt32 blockSize);
   double sampleRate() const;
   VstInt32 blockSize() const;
+  // What audioMasterGetCurrentProcessLevel answers: 0 unknown, 4 offline.
+  void setProcessLevel(VstInt32 level);
 
   // audioMasterAutomate, BeginEdit and EndEdit calls, in arrival order.
   std::vector<HostCall> editCalls() const;
@@ -41,7 +43,21 @@ class HostContext {
   mutable std::mutex mutex_;
   double sampleRate_ = 44100.0;
   VstInt32 blockSize_ = 1024;
+  VstInt32 processLevel_ = 0;
   std::vector<HostCall> calls_;
+};
+
+// While alive, callbacks on this thread that arrive before the effect record is
+// known (from inside the entry point) go to `context`.
+class PendingContextScope {
+ public:
+  explicit PendingContextScope(HostContext* context);
+  ~PendingContextScope();
+  PendingContextScope(const PendingContextScope&) = delete;
+  PendingContextScope& operator=(const PendingContextScope&) = delete;
+
+ private:
+  HostContext* previous_;
 };
 
 // The audioMasterCallback handed to the plug-in's entry point.
