@@ -220,5 +220,9 @@ protected:
 
 private:
     void composeValueAndUnit(char* text, int32_t length, const char* unit);
+    void storeRestoredValue(int32_t bank, int32_t index, float value);
+    void restoreTagged(const uint8_t* bytes, int32_t size);
+    void restoreUntagged(const uint8_t* bytes, int32_t size, int32_t firstWord);
     uint8_t* historySlot(int32_t slot);
+    void swapWithHistorySlot(int32_t slot, bool notify);
 };
