@@ -1,0 +1,110 @@
+// VodrinFilter's sample loop, for float and for double buffers. Inside it
+// everything is double precision, each sum and product in a fixed order, so
+// the output is reproducible sample for sample and independent of how the
+// stream is cut into blocks. It allocates nothing, locks nothing and makes
+// no system call.
+#include <cmath>
+#include <cstring>
+
+#include "FilterKernelSteps.h"
+#include "QNHelpersDSP.h"
+#include "VodrinFilter.h"
+
+using namespace FilterKernelSteps;
+
+void VodrinFilter::processFloat(float** inputs, float** outputs, int32_t sampleFrames) {
+    processGeneric(inputs, outputs, sampleFrames);
+}
+
+void VodrinFilter::processDouble(double** inputs, double** outputs, int32_t sampleFrames) {
+    processGeneric(inputs, outputs, sampleFrames);
+}
+
+template <typename T>
+void VodrinFilter::processGeneric(T** inputs, T** outputs, int32_t count) {
+    // The newest complete settings, kept for the whole block.
+    const FilterSettings& block = settings.acquire();
+
+    // Without buffers (released, or their allocation failed) or with a block
+    // longer than they were made for, the block is not processed.
+    if (inputBufferLength == 0 || count < 0 || count > getBlockSize()) return;
+
+    int32_t channels = getInputCount() < getOutputCount() ? getInputCount() : getOutputCount();
+    if (channels > MAX_CHANNELS) channels = MAX_CHANNELS;
+
+    const bool wetPath = block.mix > 1e-6 || block.mixTarget > 0.5;
+    bool clip = false;
+
+    if (wetPath) {
+        const int32_t factor = oversampling;
+        const double b0 = block.b0;
+        const double b1 = block.b1;
+        const double a1 = block.a1;
+        const double tilt = block.gain;
+        const double share = block.mix;
+        const double smoothing = preFilterCoefficient;
+        for (int32_t i = 0; i < count; ++i) {
+            for (int32_t c = channels - 1; c >= 0; --c) {
+                const double x = static_cast<double>(inputs[c][i]);
+                preFilterState[c] = onePoleLowPass(x, preFilterState[c], smoothing);
+                double* h = inputBuffers[c].get() + inputBufferPosition;
+                h[WINDOW_TAPS - 1] = preFilterState[c];
+                double& state = sectionState[c][0];
+                const double wet = tiltStep(polyphaseDot(polyphaseTaps[0], h), state, b0, b1, a1, tilt);
+                // The later phases only advance the section at the oversampled rate.
+                for (int32_t phase = 1; phase < factor; ++phase) {
+                    tiltStep(polyphaseDot(polyphaseTaps[phase], h), state, b0, b1, a1, tilt);
+                }
+                double& slot = dryDelay[c][dryDelayPosition];
+                const double output = mixDryWet(slot, wet, share);
+                slot = x;
+                outputs[c][i] = static_cast<T>(output);
+                if (reachesFullScale(wet)) clip = true;
+            }
+            dryDelayPosition = (dryDelayPosition + 1) % LATENCY;
+            inputBufferPosition = inputBufferPosition + 1;
+        }
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            for (int32_t c = channels - 1; c >= 0; --c) {
+                const T x = inputs[c][i];
+                double& slot = dryDelay[c][dryDelayPosition];
+                outputs[c][i] = static_cast<T>(slot);
+                slot = static_cast<double>(x);
+                if (reachesFullScale(x)) clip = true;
+            }
+            dryDelayPosition = (dryDelayPosition + 1) % LATENCY;
+        }
+    }
+    if (clip) clipped.store(1, std::memory_order_relaxed);
+
+    // Denormal protection, once per block, on the recursive memories only.
+    for (int32_t c = channels - 1; c >= 0; --c) {
+        QNHelpers::killDenormal(sectionState[c][0]);
+        QNHelpers::killDenormal(sectionState[c][1]);
+        QNHelpers::killDenormal(preFilterState[c]);
+    }
+
+    // A NaN or infinity in a recursive memory would never leave it: such a
+    // channel starts afresh, as after a reset, and recovers as soon as its
+    // input is finite again. Finite memories are left exactly as they are.
+    for (int32_t c = channels - 1; c >= 0; --c) {
+        if (!std::isfinite(sectionState[c][0]) || !std::isfinite(sectionState[c][1]) ||
+            !std::isfinite(preFilterState[c])) {
+            clearChannel(c);
+        }
+    }
+
+    // Slide the window back to the start before the next block could run
+    // past the end of the buffer.
+    if (static_cast<int64_t>(inputBufferPosition) + getBlockSize() > WINDOW_MOVE_LIMIT) {
+        for (int32_t c = channels - 1; c >= 0; --c) {
+            double* buffer = inputBuffers[c].get();
+            std::memmove(buffer, buffer + inputBufferPosition, sizeof(double) * (WINDOW_TAPS - 1));
+        }
+        inputBufferPosition = 0;
+    }
+}
+
+template void VodrinFilter::processGeneric<float>(float**, float**, int32_t);
+template void VodrinFilter::processGeneric<double>(double**, double**, int32_t);

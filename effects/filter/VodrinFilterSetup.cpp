@@ -1,0 +1,193 @@
+// VodrinFilter::updateEffect: turns the framework's notifications into the
+// values the kernel reads: oversampling, buffers and the interpolation
+// filter on (re)initialisation; gain, all-pass coefficients and wet share on
+// parameter and bypass changes; cleared memories on a reset.
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "FilterTables.h"
+#include "QNHelpersDSP.h"
+#include "VodrinFilter.h"
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+// Kaiser shape of the interpolation filter.
+constexpr double KAISER_BETA = 5.6;
+// Corner of the gentle input low-pass, Hz.
+constexpr double PRE_FILTER_CORNER = 33000.0;
+// The audio band the interpolation filter keeps, Hz.
+constexpr double AUDIO_BAND = 20000.0;
+// Maps the "EQ Freq" table value onto the all-pass corner (about 1.54 x).
+constexpr double FREQUENCY_SCALE = 2200.0;
+constexpr double CORNER_DIVISOR = 2.9530970943744054e-4;
+
+// 4 below 50 kHz, 2 below 100 kHz, else (also for a rate that is not a
+// number) 1.
+int32_t chooseOversampling(double rate) {
+    if (rate < 50000.0) return 4;
+    if (rate < 100000.0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+void VodrinFilter::updateEffect(int32_t code, int32_t index) {
+    const double rate = static_cast<double>(getSampleRate());
+    switch (code) {
+        case UPDATE_INIT:
+            setUpSampleRate(rate);
+            break;
+        case UPDATE_DEINIT:
+            releaseInputBuffers();
+            break;
+        case UPDATE_PARAMETER:
+            if (index == PARAMETER_EQ_GAIN) {
+                updateGain();
+            } else if (index == PARAMETER_EQ_FREQ || index == PARAMETER_EQ_FREQ_X10) {
+                updateFrequency(rate);
+            } else if (index == PARAMETER_ACTIVE) {
+                updateActive();
+            } else {
+                return;
+            }
+            publishSettings();
+            break;
+        case UPDATE_BYPASS:
+            updateMix();
+            publishSettings();
+            break;
+        case UPDATE_RESET_CLIPS:
+            clipped.store(0, std::memory_order_relaxed);
+            break;
+        case UPDATE_RESET_PROCESSING:
+            clearMemories();
+            break;
+        default:
+            break;
+    }
+}
+
+void VodrinFilter::setUpSampleRate(double rate) {
+    oversampling = chooseOversampling(rate);
+    allocateInputBuffers();
+    designInterpolator(rate);
+    preFilterCoefficient = QNHelpers::onePoleLP(rate, PRE_FILTER_CORNER);
+}
+
+// One buffer per channel for all 8 channels, of the block size (at least
+// 2048) plus the 32 samples of history. The contents are left for the reset
+// that follows. A failed allocation leaves no buffers and a length of 0, so
+// nothing can later read or clear a buffer that is not there.
+void VodrinFilter::allocateInputBuffers() {
+    releaseInputBuffers();
+    int32_t block = getBlockSize();
+    if (block <= MIN_BUFFER_BLOCK) block = MIN_BUFFER_BLOCK;
+    const int32_t history = WINDOW_TAPS - 1;
+    if (block > std::numeric_limits<int32_t>::max() - history) throw std::bad_alloc();
+    const int32_t length = block + history;
+    try {
+        for (auto& buffer : inputBuffers) buffer.reset(new double[static_cast<size_t>(length)]);
+    } catch (...) {
+        releaseInputBuffers();
+        throw;
+    }
+    inputBufferLength = length;
+}
+
+void VodrinFilter::releaseInputBuffers() {
+    for (auto& buffer : inputBuffers) buffer.reset();
+    inputBufferLength = 0;
+}
+
+// The windowed-sinc low-pass of 32 * L + 1 taps at L times the rate, split
+// into L polyphase rows of 33 taps. Its cut-off keeps the band up to
+// 20 kHz where the rate allows, pushes the first image of 20 kHz into the
+// stop band, and never lets the transition end above half the host rate.
+void VodrinFilter::designInterpolator(double rate) {
+    const int32_t factor = oversampling;
+    const int32_t taps = 32 * factor + 1;
+    const double transition = QNHelpers::kaiserDelta(static_cast<double>(taps), KAISER_BETA);
+    const double factorValue = static_cast<double>(factor);
+    const double nyquistCutoff = PI / factorValue + transition * (-0.5);
+    const double oversampledRate = rate * factorValue;
+    const double bandCutoff =
+        (AUDIO_BAND / oversampledRate + AUDIO_BAND / oversampledRate) * PI + transition * 0.5;
+    const double imageCutoff =
+        transition * (-0.5) +
+        ((rate - AUDIO_BAND) / oversampledRate + (rate - AUDIO_BAND) / oversampledRate) * PI;
+    const double limited = imageCutoff < bandCutoff ? imageCutoff : bandCutoff;
+    const double cutoff = nyquistCutoff > limited ? nyquistCutoff : limited;
+    const double centre = (-0.5) * static_cast<double>(32 * factor);
+    const double scale = (factorValue * cutoff) / PI;
+    for (int32_t phase = 0; phase < factor; ++phase) {
+        for (int32_t tap = 0; tap < WINDOW_TAPS; ++tap) {
+            const double m = static_cast<double>(tap * factor - phase);
+            const double sinc = QNHelpers::sinc((centre + m) * cutoff);
+            const double window = QNHelpers::kaiser(m, static_cast<double>(taps), KAISER_BETA);
+            polyphaseTaps[phase][tap] = (scale * sinc) * window;
+        }
+    }
+}
+
+void VodrinFilter::updateGain() {
+    const double value = FilterTables::lookUp(FilterTables::gainTable(), getParameter(PARAMETER_EQ_GAIN));
+    gainTarget = value;
+    gain = value;
+}
+
+// A first-order all-pass at the oversampled rate; only b0, b1 and a1 are
+// used by the kernel.
+void VodrinFilter::updateFrequency(double rate) {
+    frequency = FilterTables::lookUp(FilterTables::frequencyTable(), getParameter(PARAMETER_EQ_FREQ));
+    double corner = (frequency / FREQUENCY_SCALE) / CORNER_DIVISOR;
+    if (getParameterStep(PARAMETER_EQ_FREQ_X10) != 0) corner = corner * 10.0;
+    const double oversampledRate = static_cast<double>(oversampling) * rate;
+    QNHelpers::preset2biquad(newCoefficients, oversampledRate, QNHelpers::PRESET_ALLPASS1, corner, 1.0, 1.0);
+    coefficients[0] = newCoefficients[0];
+    coefficients[1] = newCoefficients[1];
+    coefficients[2] = newCoefficients[2];
+}
+
+void VodrinFilter::updateActive() {
+    active = getParameterStep(PARAMETER_ACTIVE) != 0;
+    updateMix();
+}
+
+// No fade: the kernel picks the wet or the dry path afresh every block.
+void VodrinFilter::updateMix() {
+    const double wet = (active && !getBypass()) ? 1.0 : 0.0;
+    mixTarget = wet;
+    mix = wet;
+}
+
+void VodrinFilter::publishSettings() {
+    FilterSettings& next = settings.writable();
+    next.active = active;
+    next.mix = mix;
+    next.mixTarget = mixTarget;
+    next.gain = gain;
+    next.frequency = frequency;
+    next.b0 = coefficients[0];
+    next.b1 = coefficients[1];
+    next.a1 = coefficients[2];
+    settings.publish();
+}
+
+void VodrinFilter::clearMemories() {
+    for (int32_t channel = 0; channel < MAX_CHANNELS; ++channel) clearChannel(channel);
+    inputBufferPosition = 0;
+    dryDelayPosition = 0;
+}
+
+void VodrinFilter::clearChannel(int32_t channel) {
+    sectionState[channel][0] = 0.0;
+    sectionState[channel][1] = 0.0;
+    if (inputBuffers[channel]) {
+        std::memset(inputBuffers[channel].get(), 0,
+                    sizeof(double) * static_cast<size_t>(inputBufferLength));
+    }
+    std::memset(dryDelay[channel], 0, sizeof(dryDelay[channel]));
+    preFilterState[channel] = 0.0;
+}
