@@ -1,0 +1,58 @@
+// The editor base a plug-in's editor derives from: the window size (rect), the
+// frame while open, the host's parent window, idle handling, the knob mode and
+// the hooks the frame calls for edit gestures.
+#pragma once
+
+#include "CFrame.h"
+#include "VstAbi.h"
+
+namespace VSTGUI {
+
+class PluginGUIEditor {
+ public:
+  explicit PluginGUIEditor(void* effect);
+  virtual ~PluginGUIEditor();
+
+  // Hook for parameter changes shown by the editor; empty here.
+  virtual void setParameter(long index, float value);
+  // Hands out a pointer to rect; true.
+  virtual bool getRect(ERect** rect);
+  // Keeps the parent window; true.
+  virtual bool open(void* ptr);
+  // Forgets the parent window (a derived editor deletes its frame).
+  virtual void close();
+  // The frame's idle: pending window events, then redraws of dirty views.
+  virtual void idle();
+  // Redraws the frame.
+  virtual void draw(ERect* rect);
+  // Called from the controls' mouse loops: handles window events briefly and
+  // calls idle().
+  virtual void doIdleStuff();
+  // Stores the host's knob mode (kCircularMode, kRelativCircularMode,
+  // kLinearMode); answers 1.
+  virtual long setKnobMode(int val);
+  // Gives the wheel to the frame at the pointer position; true when a view took it.
+  virtual bool onWheel(float distance);
+  // Edit gestures, called by the frame with the control's tag; empty here.
+  virtual void beginEdit(long index);
+  virtual void endEdit(long index);
+
+  // Milliseconds from a steady clock.
+  unsigned long getTicks() const;
+  long getKnobMode() const { return knobMode; }
+  void* getEffect() const { return effect; }
+  CFrame* getFrame() const { return frame; }
+  void* getSystemWindow() const { return systemWindow; }
+
+ protected:
+  ERect rect;
+  CFrame* frame = nullptr;
+  void* systemWindow = nullptr;
+  void* effect;
+  long knobMode = kCircularMode;
+};
+
+}  // namespace VSTGUI
+
+// Editors are usually written against the unqualified name.
+using VSTGUI::PluginGUIEditor;

@@ -1,0 +1,23 @@
+// The whole GUI kit.
+#pragma once
+
+#include "CBitmap.h"
+#include "CColor.h"
+#include "CConstants.h"
+#include "CControl.h"
+#include "CDrawContext.h"
+#include "CFrame.h"
+#include "CGeometry.h"
+#include "CHorizontalSwitch.h"
+#include "CKnob.h"
+#include "COnOffButton.h"
+#include "CParamDisplay.h"
+#include "CReferenceCounter.h"
+#include "CSplashScreen.h"
+#include "CTextEdit.h"
+#include "CView.h"
+#include "ImageResources.h"
+#include "MessageWindow.h"
+#include "OffscreenRender.h"
+#include "PluginGUIEditor.h"
+#include "PointerInput.h"
