@@ -1,0 +1,89 @@
+// VSTAdapter: one VST 2.4 plug-in instance standing in front of one
+// host-independent effect. It owns the effect, answers every host request by
+// asking the effect, and turns the effect's callback codes into host calls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "AudioEffectX.h"
+#include "QNEffect.h"
+
+class VSTAdapter : public AudioEffectX {
+public:
+    // Owns effect from here on, also when construction fails.
+    VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect> effect);
+    ~VSTAdapter() override;
+
+    // Parameters.
+    void setParameter(VstInt32 index, float value) override;
+    float getParameter(VstInt32 index) override;
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override;
+    bool canParameterBeAutomated(VstInt32 index) override;
+    bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) override;
+
+    // The single program.
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+
+    // State chunks; bank and program requests exchange the same full state.
+    VstInt32 getChunk(void** data, bool isPreset) override;
+    VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+
+    // Audio set-up and processing.
+    void setSampleRate(float rate) override;
+    void setBlockSize(VstInt32 size) override;
+    float getSampleRate() override;
+    VstInt32 getBlockSize() override;
+    void suspend() override;
+    void resume() override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void processDoubleReplacing(double** inputs, double** outputs,
+                                VstInt32 sampleFrames) override;
+    bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput,
+                               VstSpeakerArrangement* pluginOutput) override;
+    bool setBypass(bool onOff) override;
+
+    // Identity and capabilities.
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override;
+    VstInt32 canDo(char* text) override;
+    VstPlugCategory getPlugCategory() override;
+
+    // Edit gestures: the effect's bracket encloses the host's.
+    bool beginEdit(VstInt32 index) override;
+    bool endEdit(VstInt32 index) override;
+
+    // The effect's and its editor's callback codes, received through VSTAdapterCallback.
+    virtual bool handleCallback(int32_t code, int32_t index, float value, void* data,
+                                int32_t dataSize);
+
+    // The largest block the adapter hands on to the effect. The effect sizes
+    // its buffers by the block size, so an absurd request must not reach it.
+    static constexpr VstInt32 MAX_BLOCK_SIZE = 1 << 20;
+
+protected:
+    template <typename Sample>
+    bool hasChannels(Sample** inputs, Sample** outputs);
+
+    std::unique_ptr<QNEffect> effect;
+    // The effect's editor; attached together with its AEffEditor adapter.
+    QNEditor* effectEditor = nullptr;
+    int32_t parameterCount = 0;
+    bool doubledInputs = false;
+    int32_t maxInputs = 0;
+    int32_t maxOutputs = 0;
+    char programName[25] = {};
+    std::unique_ptr<uint8_t[]> chunkBuffer;
+    int32_t chunkBufferSize = 0;
+    std::unique_ptr<int32_t[]> layoutBuffer;
+};
+
+// The callback installed in the effect: userData is the VSTAdapter.
+bool VSTAdapterCallback(void* userData, int32_t code, int32_t index, float value, void* data,
+                        int32_t dataSize);
