@@ -1,0 +1,66 @@
+// Audio files through libsndfile: a reader that streams frames and a writer
+// that keeps the reader's container and sample format. Float data written to
+// integer formats is clipped rather than wrapped.
+#pragma once
+
+#include <sndfile.h>
+
+#include <cstdint>
+#include <string>
+
+#include "FrameStream.h"
+
+namespace vodrin::render {
+
+struct AudioFormat {
+  int format = 0;  // libsndfile's SF_FORMAT_* container | subtype
+  int channels = 0;
+  int sampleRate = 0;
+  int64_t frames = 0;
+};
+
+// "WAV (Microsoft) / Signed 24 bit PCM", from libsndfile's own names.
+std::string describeFormat(int format);
+
+class AudioFileReader : public FrameSource {
+ public:
+  // Throws HostError with libsndfile's reason when the file cannot be read.
+  explicit AudioFileReader(const std::string& path);
+  ~AudioFileReader() override;
+  AudioFileReader(const AudioFileReader&) = delete;
+  AudioFileReader& operator=(const AudioFileReader&) = delete;
+
+  const AudioFormat& format() const { return format_; }
+  int channels() const override { return format_.channels; }
+  double sampleRate() const override { return format_.sampleRate; }
+  int64_t length() const override { return format_.frames; }
+  int64_t read(float* interleaved, int64_t frames) override;
+  int64_t read(double* interleaved, int64_t frames) override;
+
+ private:
+  void checkRead();
+
+  std::string path_;
+  SNDFILE* file_ = nullptr;
+  AudioFormat format_;
+};
+
+class AudioFileWriter : public FrameSink {
+ public:
+  // Throws HostError when the format cannot be written or the file created.
+  AudioFileWriter(const std::string& path, int format, int channels, int sampleRate);
+  ~AudioFileWriter() override;
+  AudioFileWriter(const AudioFileWriter&) = delete;
+  AudioFileWriter& operator=(const AudioFileWriter&) = delete;
+
+  void write(const float* interleaved, int64_t frames) override;
+  void write(const double* interleaved, int64_t frames) override;
+  // Flushes and closes; throws HostError when the data did not reach the disk.
+  void close();
+
+ private:
+  std::string path_;
+  SNDFILE* file_ = nullptr;
+};
+
+}  // namespace vodrin::render

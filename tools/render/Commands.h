@@ -1,0 +1,36 @@
+// The subcommands of vodrin-render and the table that dispatches them. Each
+// command takes argv with argv[0] set to its own name and answers an exit code:
+// 0 done, 1 failed (a file or the plug-in), 2 a usage mistake.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vodrin::render {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int renderCommand(int argc, char** argv);
+int infoCommand(int argc, char** argv);
+int paramsCommand(int argc, char** argv);
+int chunkCommand(int argc, char** argv);
+
+struct Subcommand {
+  const char* name;
+  int (*run)(int argc, char** argv);
+  const char* summary;
+};
+
+// Every subcommand in the order the usage text lists them; "render" is first
+// and is run when the first argument names no subcommand.
+const std::vector<Subcommand>& subcommands();
+
+std::string usageText();
+
+// The whole tool: picks the subcommand, turns errors into messages on stderr
+// and exit codes. Never throws.
+int runTool(int argc, char** argv);
+
+}  // namespace vodrin::render

@@ -1,0 +1,79 @@
+#include "PluginSetup.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "BinaryFile.h"
+#include "HostError.h"
+
+#ifndef VODRIN_DEFAULT_PLUGIN
+#define VODRIN_DEFAULT_PLUGIN ""
+#endif
+
+namespace vodrin::render {
+
+using vodrin::host::HostError;
+using vodrin::host::PluginInstance;
+
+namespace {
+
+bool fileExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::string resolvePluginPath(const Options& options, bool positionalPlugin) {
+  if (!options.plugin.empty()) return options.plugin;
+  if (positionalPlugin && !options.positional.empty()) return options.positional.front();
+  // The user's installed copy first, then the one in this build tree.
+  std::vector<std::string> candidates;
+  if (const char* home = std::getenv("HOME")) candidates.push_back(std::string(home) + "/.vst/vodrin-filter.so");
+  candidates.push_back(VODRIN_DEFAULT_PLUGIN);
+  for (const std::string& candidate : candidates)
+    if (fileExists(candidate)) return candidate;
+  throw UsageError("no plug-in given (--plugin FILE) and no vodrin-filter.so installed in ~/.vst");
+}
+
+std::string parameterNameList(PluginInstance& plugin) {
+  std::string list;
+  for (VstInt32 i = 0; i < plugin.numParams(); ++i) {
+    if (!list.empty()) list += ", ";
+    list += std::to_string(i) + " \"" + plugin.parameterName(i) + "\"";
+  }
+  return list.empty() ? "none" : list;
+}
+
+void applyParameters(PluginInstance& plugin, const Options& options) {
+  for (const ParameterSetting& setting : options.parameters) {
+    const VstInt32 index = plugin.findParameter(setting.name);
+    if (index < 0)
+      throw HostError("unknown parameter \"" + setting.name + "\"; the plug-in's parameters are: " +
+                      parameterNameList(plugin));
+    plugin.setParameter(index, setting.value);
+  }
+}
+
+std::unique_ptr<PluginInstance> openConfiguredPlugin(const std::string& path, const Options& options) {
+  auto plugin = PluginInstance::load(path);
+  plugin->open();
+  if (!options.chunkIn.empty()) {
+    const std::vector<uint8_t> chunk = readBinaryFile(options.chunkIn, vodrin::host::kMaxChunkBytes);
+    if (chunk.empty()) throw HostError("chunk file " + options.chunkIn + " is empty");
+    if (!plugin->hasFlag(effFlagsProgramChunks))
+      throw HostError("the plug-in does not keep its state as a chunk; cannot restore " + options.chunkIn);
+    if (!plugin->setChunk(chunk, true))
+      throw HostError("the plug-in refused the chunk in " + options.chunkIn);
+  }
+  applyParameters(*plugin, options);
+  return plugin;
+}
+
+void saveChunkIfAsked(PluginInstance& plugin, const Options& options) {
+  if (options.chunkOut.empty()) return;
+  writeBinaryFile(options.chunkOut, plugin.getChunk(true));
+}
+
+}  // namespace vodrin::render
