@@ -1,0 +1,147 @@
+#include "CQNAnimKnob.h"
+
+#include "QNControlInput.h"
+#include "QNFilmStrip.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// Linear dragging: pixels for the whole range, plain and with Shift.
+constexpr float LINEAR_PIXELS = 200.0f;
+constexpr float LINEAR_FINE_PIXELS = 800.0f;
+
+float linearStep(float range, long buttons) {
+    return range / ((buttons & kShift) != 0 ? LINEAR_FINE_PIXELS : LINEAR_PIXELS);
+}
+
+// The host's linear mode drags linearly, other modes circularly; Alt swaps them.
+bool dragsLinearly(long knobMode, long buttons) {
+    const bool alt = (buttons & kAlt) != 0;
+    return knobMode == kLinearMode ? !alt : alt;
+}
+
+}  // namespace
+
+CQNAnimKnob::CQNAnimKnob(const CRect& size, CControlListener* listener, long tag, long subPixmaps,
+                         CCoord heightOfOneImage, CBitmap* background, const CPoint& offset)
+    : CAnimKnob(size, listener, tag, subPixmaps, heightOfOneImage, background, offset) {
+    setRotationAngle(DEFAULT_ROTATION);
+}
+
+CQNAnimKnob::~CQNAnimKnob() = default;
+
+void CQNAnimKnob::setRotationAngle(float angle) {
+    // The travel is centred on the top: it starts half the gap left of the bottom.
+    setStartAngle(static_cast<float>((static_cast<double>(angle) + PI) / 2.0));
+    setRangeAngle(-angle);
+}
+
+void CQNAnimKnob::draw(CDrawContext* context) {
+    const float shown = bInverseBitmap ? 1.0f - value : value;
+    const int32_t picture = qn_filmStripIndex(shown, static_cast<int32_t>(subPixmaps));
+    if (pBackground != nullptr) {
+        const CPoint source(0, picture * heightOfOneImage);
+        if (bTransparencyEnabled) {
+            pBackground->drawTransparent(context, size, source);
+        } else {
+            pBackground->draw(context, size, source);
+        }
+    }
+    // The kit's dirty test compares the handle point with the one last drawn.
+    valueToPoint(lastDrawnPoint);
+    CQNExtendedControl::draw(context, size);
+    setDirty(false);
+}
+
+void CQNAnimKnob::reportIfChanged(CDrawContext* context) {
+    if (isDirty() && listener != nullptr) listener->valueChanged(context, this);
+}
+
+void CQNAnimKnob::mouse(CDrawContext* context, CPoint& where, long buttons) {
+    if (!qn_acceptClick(*this, context, buttons)) return;
+    if ((buttons & kControl) != 0) {
+        checkDefaultValue(context, kControl | kLButton);
+        return;
+    }
+    const long knobMode = pParentFrame != nullptr ? pParentFrame->getKnobMode() : static_cast<long>(kCircularMode);
+    if (dragsLinearly(knobMode, buttons)) {
+        trackLinear(context, where, buttons);
+    } else {
+        trackCircular(context, where);
+    }
+    setDirty(true);
+    endEdit();
+}
+
+void CQNAnimKnob::trackLinear(CDrawContext* context, CPoint& where, long buttons) {
+    const float range = vmax - vmin;
+    float startValue = value;
+    const CPoint anchor = where;
+    float step = linearStep(range, buttons);
+    beginEdit();
+    CPoint lastPoint(-1, -1);
+    long lastButtons = buttons;
+    do {
+        buttons = context->getMouseButtons();
+        if (where != lastPoint) {
+            lastPoint = where;
+            // Pixels to the right plus pixels upwards.
+            const float distance = static_cast<float>((where.h - anchor.h) + (anchor.v - where.v));
+            if (buttons != lastButtons) {
+                // Re-anchor so that the value does not jump when Shift changes.
+                const float newStep = linearStep(range, buttons);
+                startValue = startValue + (step - newStep) * distance;
+                step = newStep;
+            }
+            value = startValue + distance * step;
+            bounceValue();
+            lastButtons = buttons;
+            reportIfChanged(context);
+        }
+        getMouseLocation(context, where);
+        doIdleStuff();
+    } while ((buttons & kLButton) != 0);
+}
+
+void CQNAnimKnob::trackCircular(CDrawContext* context, CPoint& where) {
+    const float halfRange = (vmax - vmin) * 0.5f;
+    CPoint relative = where;
+    relative.offset(-size.left, -size.top);
+    float previous = valueFromPoint(relative);
+    beginEdit();
+    CPoint lastPoint(-1, -1);
+    long buttons = 0;
+    do {
+        buttons = context->getMouseButtons();
+        if (where != lastPoint) {
+            lastPoint = where;
+            relative = where;
+            relative.offset(-size.left, -size.top);
+            const float reached = valueFromPoint(relative);
+            value = reached;
+            // A jump of more than half the range crossed the gap: hold the end
+            // the pointer came from, and remember the last value inside the travel.
+            if (previous - reached > halfRange) {
+                value = vmax;
+            } else if (reached - previous > halfRange) {
+                value = vmin;
+            } else {
+                previous = reached;
+            }
+            reportIfChanged(context);
+        }
+        getMouseLocation(context, where);
+        doIdleStuff();
+    } while ((buttons & kLButton) != 0);
+}
+
+bool CQNAnimKnob::onWheel(CDrawContext* context, const CPoint&, float distance) {
+    return qn_wheelControl(*this, wheelEnabled, context, distance);
+}
+
+bool CQNAnimKnob::isTypeOf(const char* name) const {
+    return qn_isTypeName(name, "CQNAnimKnob") || CAnimKnob::isTypeOf(name);
+}

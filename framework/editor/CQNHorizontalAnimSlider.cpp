@@ -1,0 +1,81 @@
+#include "CQNHorizontalAnimSlider.h"
+
+#include "QNControlInput.h"
+#include "QNFilmStrip.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+// With Shift the value moves a quarter as fast as the pointer.
+constexpr double FINE_RATE = 0.25;
+
+}  // namespace
+
+CQNHorizontalAnimSlider::CQNHorizontalAnimSlider(const CRect& size, CControlListener* listener,
+                                                 long tag, long subPixmaps,
+                                                 CCoord heightOfOneImage, long maxPositions,
+                                                 CBitmap* background, const CPoint& offset,
+                                                 float fraction)
+    : CHorizontalSwitch(size, listener, tag, subPixmaps, heightOfOneImage, maxPositions,
+                        background, offset),
+      travelFraction(fraction) {}
+
+CQNHorizontalAnimSlider::~CQNHorizontalAnimSlider() = default;
+
+void CQNHorizontalAnimSlider::draw(CDrawContext* context) {
+    if (pBackground != nullptr) {
+        // The pictures follow the position count, not the sub-picture count.
+        const int32_t picture = qn_filmStripIndex(value, static_cast<int32_t>(iMaxPositions));
+        const CPoint source(0, picture * heightOfOneImage);
+        if (bTransparencyEnabled) {
+            pBackground->drawTransparent(context, size, source);
+        } else {
+            pBackground->draw(context, size, source);
+        }
+    }
+    CQNExtendedControl::draw(context, size);
+    setDirty(false);
+}
+
+void CQNHorizontalAnimSlider::mouse(CDrawContext* context, CPoint& where, long buttons) {
+    if (!qn_acceptClick(*this, context, buttons)) return;
+    if ((buttons & kControl) != 0) {
+        checkDefaultValue(context, kControl | kLButton);
+        return;
+    }
+    // The travel comes from the bitmap; without one, or without a travel, the
+    // pointer has nothing to follow and the click is ignored.
+    if (pBackground == nullptr) return;
+    const CCoord width = pBackground->getWidth();
+    const float travelSingle = static_cast<float>(width) * travelFraction;
+    if (!(travelSingle > 0.0f)) return;
+    const double travel = travelSingle;
+    const double margin = (static_cast<double>(width) - travel) * 0.5;
+    // The handle's x position for the current value.
+    double anchor = static_cast<double>(static_cast<long>(size.left + margin + value * travel));
+    beginEdit();
+    do {
+        buttons = context->getMouseButtons();
+        if ((buttons & kShift) != 0) {
+            value = static_cast<float>(
+                (anchor + (where.h - anchor) * FINE_RATE - size.left - margin) / travel);
+        } else {
+            value = static_cast<float>((where.h - size.left - margin) / travel);
+            anchor = static_cast<double>(where.h);
+        }
+        bounceValue();
+        if (isDirty() && listener != nullptr) listener->valueChanged(context, this);
+        getMouseLocation(context, where);
+        doIdleStuff();
+    } while ((buttons & kLButton) != 0);
+    endEdit();
+}
+
+bool CQNHorizontalAnimSlider::onWheel(CDrawContext* context, const CPoint&, float distance) {
+    return qn_wheelControl(*this, wheelEnabled, context, distance);
+}
+
+bool CQNHorizontalAnimSlider::isTypeOf(const char* name) const {
+    return qn_isTypeName(name, "CQNHorizontalSlider") || CHorizontalSwitch::isTypeOf(name);
+}
