@@ -180,6 +180,15 @@ TEST(EffectState, EntriesAreFoundByIndexOrLookedUpById) {
     }
 }
 
+TEST(EffectState, IdsUpTo65535AreIndicesAndLargerOnesAreLookedUp) {
+    RecordingEffect effect({{65535, 1, 0, {0.5f}}, {65536, 1, 0, {0.5f}}}, 1, 0);
+    ChunkBuilder chunk;
+    chunk.header(24 + 2 * 8, 2, 1, 0).entry(65535, {0.0f}).entry(65536, {1.0f});
+    ASSERT_TRUE(restore(effect, chunk.bytes));
+    EXPECT_EQ(effect.getParameter(0), 0.5f);  // read as index 65535: no such parameter
+    EXPECT_EQ(effect.getParameter(1), 1.0f);
+}
+
 TEST(EffectState, RestoreDoesNotSnapSteppedValues) {
     RecordingEffect effect(standardParameters(), STANDARD_BANKS, 0);
     ChunkBuilder chunk;

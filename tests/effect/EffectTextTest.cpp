@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"EQ Freq x10\nEQ x10\nx10", 6, 0, "", "EQ x10"},
         CopyCase{"EQ Freq x10\nEQ x10\nx10", 5, 0, "", "x10"},
         CopyCase{"EQ Freq x10\nEQ x10\nx10", 3, 0, "", "x10"},
+        // Nothing fits: the last variant, cut.
+        CopyCase{"EQ Freq x10\nEQ x10\nx10", 2, 0, "", "x1"},
         CopyCase{"Active\nAct", 8, 0, "", "Active"}, CopyCase{"Active\nAct", 6, 0, "", "Active"},
         CopyCase{"Active\nAct", 5, 0, "", "Act"}, CopyCase{"Active\nAct", 3, 0, "", "Act"},
         // A trailing line feed gives an empty last variant.
