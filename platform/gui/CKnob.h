@@ -49,7 +49,7 @@ class CKnob : public CControl {
   CColor getColorShadowHandle() const { return colorShadowHandle; }
   virtual void setHandleBitmap(CBitmap* bitmap);
   CBitmap* getHandleBitmap() const { return pHandle; }
-  // Linear dragging: pixels for the whole range (200, or 800 with kShift).
+  // Linear dragging covers the range in 200 pixels (800 with kShift) times this factor.
   virtual void setZoomFactor(float val) { zoomFactor = val; }
   float getZoomFactor() const { return zoomFactor; }
 

@@ -1,5 +1,5 @@
-// Reading a frame's pixels: renders the whole frame into a fresh image, for
-// tests and screenshots, whatever window the frame has.
+// Reading a frame's pixels (the image it draws into, whatever window it has),
+// for tests and screenshots.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,10 @@ struct FrameImage {
   CColor at(long x, long y) const;
 };
 
+// Draws the whole frame afresh, then reads it.
 FrameImage renderFrame(CFrame& frame);
+// Reads what the frame has drawn so far, without drawing.
+FrameImage captureFrame(CFrame& frame);
 // Writes the rendered frame as a PNG file; false on failure.
 bool writeFramePng(CFrame& frame, const char* path);
 

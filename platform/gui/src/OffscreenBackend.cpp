@@ -1,0 +1,48 @@
+// Drawing into an image in memory: no window, no events, a pointer that rests
+// with every button up.
+#include <cairo.h>
+
+#include "FrameBackend.h"
+#include "PointerInput.h"
+
+namespace VSTGUI {
+
+namespace {
+
+class RestingPointer : public PointerSource {
+ public:
+  PointerState current() override { return PointerState(); }
+  PointerState next() override { return PointerState(); }
+};
+
+// Cairo images are limited to 32767 pixels a side; anything else is clamped.
+int imageSide(CCoord v) { return v < 1 ? 1 : (v > 32767 ? 32767 : static_cast<int>(v)); }
+
+class OffscreenBackend : public FrameBackend {
+ public:
+  OffscreenBackend(CCoord width, CCoord height) { resize(width, height); }
+  ~OffscreenBackend() override {
+    if (image) cairo_surface_destroy(image);
+  }
+  cairo_surface_t* surface() override { return image; }
+  void present(const CRect&) override {}
+  void resize(CCoord width, CCoord height) override {
+    if (image) cairo_surface_destroy(image);
+    image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, imageSide(width), imageSide(height));
+  }
+  PointerSource& pointer() override { return resting; }
+  void pumpEvents(CFrame&) override {}
+  void* nativeWindow() const override { return nullptr; }
+
+ private:
+  cairo_surface_t* image = nullptr;
+  RestingPointer resting;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameBackend> createOffscreenBackend(CCoord width, CCoord height) {
+  return std::unique_ptr<FrameBackend>(new OffscreenBackend(width, height));
+}
+
+}  // namespace VSTGUI

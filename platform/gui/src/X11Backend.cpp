@@ -1,0 +1,202 @@
+// Drawing into a child window of the host's window. The frame draws into an
+// image in memory (the backing store), which present() copies to the window;
+// an expose redraws the frame there. The window lives on a Display connection
+// of its own, used only from the thread that made the frame.
+#include <cairo-xlib.h>
+#include <cairo.h>
+#include <poll.h>
+
+#include <cstdint>
+
+#include "CFrame.h"
+#include "FrameBackend.h"
+#include "PointerInput.h"
+#include "X11ErrorTrap.h"
+#include "X11Input.h"
+
+namespace VSTGUI {
+
+namespace {
+
+int windowSide(CCoord v) { return v < 1 ? 1 : (v > 32767 ? 32767 : static_cast<int>(v)); }
+
+class X11Pointer : public PointerSource {
+ public:
+  X11Pointer(Display* d, Window w) : display(d), window(w) {}
+  PointerState current() override { return query(); }
+  PointerState next() override { return query(); }
+
+ private:
+  PointerState query() {
+    PointerState s;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+      s.where = CPoint(x, y);
+      s.buttons = buttonsFromX11State(mask);
+    }
+    return s;
+  }
+  Display* display;
+  Window window;
+};
+
+class X11Backend : public FrameBackend {
+ public:
+  X11Backend(Display* d, Window w, Visual* visual, int width_, int height_)
+      : display(d), window(w), pointerSource(d, w), width(width_), height(height_) {
+    windowSurface = cairo_xlib_surface_create(display, window, visual, width, height);
+    backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  }
+
+  ~X11Backend() override {
+    cairo_surface_destroy(backing);
+    cairo_surface_finish(windowSurface);
+    cairo_surface_destroy(windowSurface);
+    {
+      // The host may have destroyed its window, and ours with it, already.
+      X11ErrorTrap trap(display);
+      XDestroyWindow(display, window);
+      trap.failed();
+    }
+    XCloseDisplay(display);
+  }
+
+  cairo_surface_t* surface() override { return backing; }
+
+  void present(const CRect& area) override {
+    cairo_t* cr = cairo_create(windowSurface);
+    cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, backing, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(windowSurface);
+    XFlush(display);
+  }
+
+  void resize(CCoord w, CCoord h) override {
+    width = windowSide(w);
+    height = windowSide(h);
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    cairo_xlib_surface_set_size(windowSurface, width, height);
+    cairo_surface_destroy(backing);
+    backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    XFlush(display);
+  }
+
+  PointerSource& pointer() override { return pointerSource; }
+
+  void pumpEvents(CFrame& frame) override {
+    // Inside a control's mouse loop: wait a moment for events rather than spin.
+    if (frame.isTracking() && XPending(display) == 0) {
+      pollfd fd{ConnectionNumber(display), POLLIN, 0};
+      poll(&fd, 1, 5);
+    }
+    bool exposed = false;
+    CRect exposedArea;
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      switch (event.type) {
+        case Expose: {
+          CRect r(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                  event.xexpose.y + event.xexpose.height);
+          if (!exposed) {
+            exposedArea = r;
+          } else {
+            if (r.left < exposedArea.left) exposedArea.left = r.left;
+            if (r.top < exposedArea.top) exposedArea.top = r.top;
+            if (r.right > exposedArea.right) exposedArea.right = r.right;
+            if (r.bottom > exposedArea.bottom) exposedArea.bottom = r.bottom;
+          }
+          exposed = true;
+          break;
+        }
+        case ButtonPress:
+          // A control's mouse loop reads the pointer itself; a press meanwhile is not a new click.
+          if (!frame.isTracking()) handlePress(frame, event.xbutton);
+          break;
+        case KeyPress:
+        case KeyRelease:
+          if (!frame.isTracking()) {
+            VstKeyCode code = keyCodeFromX11(event.xkey);
+            if (event.type == KeyPress)
+              frame.onKeyDown(code);
+            else
+              frame.onKeyUp(code);
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    if (exposed) frame.drawRect(nullptr, exposedArea);
+  }
+
+  void* nativeWindow() const override {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
+  }
+
+ private:
+  void handlePress(CFrame& frame, XButtonEvent& e) {
+    CPoint where(e.x, e.y);
+    if (e.button == Button4 || e.button == Button5) {
+      frame.onWheel(nullptr, where, e.button == Button4 ? 1.f : -1.f);
+      return;
+    }
+    long button = buttonFromX11Button(e.button);
+    if (button == 0) return;
+    {
+      // Keys go to the window that was clicked.
+      X11ErrorTrap trap(display);
+      XSetInputFocus(display, window, RevertToParent, e.time);
+      trap.failed();
+    }
+    frame.mouse(nullptr, where, buttonsFromX11State(e.state) | button);
+  }
+
+  Display* display;
+  Window window;
+  X11Pointer pointerSource;
+  int width;
+  int height;
+  cairo_surface_t* windowSurface = nullptr;
+  cairo_surface_t* backing = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord w, CCoord h) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return nullptr;
+  Window parent = static_cast<Window>(reinterpret_cast<uintptr_t>(parentWindow));
+  XWindowAttributes parentAttributes;
+  Window window = 0;
+  {
+    X11ErrorTrap trap(display);
+    if (!XGetWindowAttributes(display, parent, &parentAttributes) || trap.failed()) {
+      XCloseDisplay(display);
+      return nullptr;
+    }
+    XSetWindowAttributes attributes;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | KeyPressMask | KeyReleaseMask |
+                            StructureNotifyMask;
+    attributes.background_pixel = BlackPixel(display, XScreenNumberOfScreen(parentAttributes.screen));
+    window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(windowSide(w)),
+                           static_cast<unsigned>(windowSide(h)), 0, CopyFromParent, InputOutput,
+                           CopyFromParent, CWEventMask | CWBackPixel, &attributes);
+    XMapWindow(display, window);
+    if (trap.failed()) {
+      XCloseDisplay(display);
+      return nullptr;
+    }
+  }
+  return std::unique_ptr<FrameBackend>(
+      new X11Backend(display, window, parentAttributes.visual, windowSide(w), windowSide(h)));
+}
+
+}  // namespace VSTGUI
