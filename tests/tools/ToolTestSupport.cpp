@@ -1,0 +1,151 @@
+#include "ToolTestSupport.h"
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+namespace tooltest {
+
+std::string renderTool() { return VODRIN_RENDER_TOOL; }
+
+std::string fixturePlugin(const std::string& variant) {
+  return std::string(TOOLS_FIXTURE_DIR) + "/tools_fixture_" + variant + ".so";
+}
+
+std::string vodrinFilterPlugin() {
+#ifdef VODRIN_FILTER_PLUGIN
+  return VODRIN_FILTER_PLUGIN;
+#else
+  return "";
+#endif
+}
+
+std::string installedPlugin(const std::string& relativePath) {
+  const std::string path = "/usr/lib/vst/" + relativePath;
+  return fileExists(path) ? path : "";
+}
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/vodrin-tools-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (!made) ADD_FAILURE() << "mkdtemp failed";
+  path_ = made ? made : "/tmp";
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  if (path_ != "/tmp") std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+ProcessResult runRender(const std::vector<std::string>& arguments, const std::string& workingDirectory) {
+  TempDir capture;
+  const std::string outPath = capture.file("stdout");
+  const std::string errPath = capture.file("stderr");
+  std::vector<std::string> argv{renderTool()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+    if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    execv(raw[0], raw.data());
+    _exit(127);
+  }
+  ProcessResult result;
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+    ADD_FAILURE() << "cannot run " << renderTool();
+    return result;
+  }
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = slurp(outPath);
+  result.err = slurp(errPath);
+  return result;
+}
+
+void writeAudio(const std::string& path, const Audio& audio) {
+  SF_INFO info{};
+  info.format = audio.format;
+  info.channels = audio.channels;
+  info.samplerate = audio.sampleRate;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  EXPECT_EQ(sf_writef_double(file, audio.samples.data(), audio.frames()), audio.frames());
+  sf_close(file);
+}
+
+Audio readAudio(const std::string& path) {
+  SF_INFO info{};
+  Audio audio;
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file) {
+    ADD_FAILURE() << "cannot read " << path << ": " << sf_strerror(nullptr);
+    return audio;
+  }
+  audio.format = info.format;
+  audio.channels = info.channels;
+  audio.sampleRate = info.samplerate;
+  audio.samples.resize(static_cast<size_t>(info.frames * info.channels));
+  EXPECT_EQ(sf_readf_double(file, audio.samples.data(), info.frames), info.frames);
+  sf_close(file);
+  return audio;
+}
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+  const std::string text = slurp(path);
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool fileExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+Audio sine(int format, int channels, int sampleRate, int64_t frames, double hz, double amplitude) {
+  Audio audio;
+  audio.format = format;
+  audio.channels = channels;
+  audio.sampleRate = sampleRate;
+  for (int64_t i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      audio.samples.push_back(amplitude * std::sin(2.0 * M_PI * hz * static_cast<double>(i) / sampleRate));
+  return audio;
+}
+
+double rms(const Audio& audio, int channel, int64_t from, int64_t to) {
+  double sum = 0.0;
+  for (int64_t i = from; i < to; ++i) sum += audio.at(i, channel) * audio.at(i, channel);
+  return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+}  // namespace tooltest

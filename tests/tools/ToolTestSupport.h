@@ -1,0 +1,61 @@
+// Shared helpers for the command-line host tests: a scratch directory, running
+// vodrin-render as a child process, and audio files through libsndfile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tooltest {
+
+// Paths baked in by the build.
+std::string renderTool();
+std::string fixturePlugin(const std::string& variant);  // "good", "main_only", ...
+std::string vodrinFilterPlugin();                        // empty when not built
+
+// A third-party plug-in under /usr/lib/vst, or empty when it is not installed.
+std::string installedPlugin(const std::string& relativePath);
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct ProcessResult {
+  int exitCode = -1;  // 128 + signal when the child was killed
+  std::string out;
+  std::string err;
+};
+
+// Runs vodrin-render with `arguments` in `workingDirectory` (or the current one).
+ProcessResult runRender(const std::vector<std::string>& arguments, const std::string& workingDirectory = "");
+
+struct Audio {
+  int format = 0;
+  int channels = 1;
+  int sampleRate = 44100;
+  std::vector<double> samples;  // interleaved
+  int64_t frames() const { return static_cast<int64_t>(samples.size()) / channels; }
+  double at(int64_t frame, int channel) const { return samples[static_cast<size_t>(frame * channels + channel)]; }
+};
+
+void writeAudio(const std::string& path, const Audio& audio);
+Audio readAudio(const std::string& path);  // fails the test when unreadable
+
+std::vector<uint8_t> readBytes(const std::string& path);
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool fileExists(const std::string& path);
+
+// A sine of `hz` at `amplitude` in every channel.
+Audio sine(int format, int channels, int sampleRate, int64_t frames, double hz, double amplitude);
+double rms(const Audio& audio, int channel, int64_t from, int64_t to);
+
+}  // namespace tooltest
