@@ -23,7 +23,9 @@ bool sameSettings(const FilterSettings& a, const FilterSettings& b) {
 
 TEST(FilterThreads, EveryBlockUsesOnePublishedSet) {
     const float gains[] = {0.0f, 0.3f, 0.5f, 0.85f, 1.0f};
-    const float frequencies[] = {0.0f, 0.4f, 0.7f, 1.0f};
+    // The defaults (0.5, 0.5, off, on) are among them: the first blocks may
+    // run before the writer changes anything.
+    const float frequencies[] = {0.0f, 0.4f, 0.5f, 1.0f};
     std::vector<Combination> combinations;
     for (float g : gains) {
         for (float f : frequencies) {
