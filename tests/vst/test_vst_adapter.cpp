@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <ostream>
 
 #include "ProbeEffect.h"
 #include "QNEffect.h"
@@ -53,6 +54,8 @@ const Configuration CONFIGURATIONS[] = {
     {"only21", PROBE_ONLY21, 2, 1, false, false, 2, 1},
     {"none", PROBE_NONE, 0, 0, false, false, 0, 0},
 };
+
+void PrintTo(const Configuration& c, std::ostream* os) { *os << c.name; }
 
 class ProbeConfiguration : public ::testing::TestWithParam<Configuration> {};
 

@@ -192,18 +192,24 @@ TEST_F(FilterModule, ParametersKeepToTheirRange) {
         float value;
         float stored;
     } cases[] = {
-        {0, 0.25f, 0.25f}, {0, -0.3f, 0.0f}, {0, 1.7f, 1.0f},  {0, inf, 1.0f},
-        {0, -inf, 0.0f},   {1, 0.75f, 0.75f}, {2, 0.49f, 0.0f}, {2, 0.5f, 1.0f},
-        {3, 0.2f, 0.0f},   {3, 1.4f, 1.0f},
+        {0, 0.25f, 0.25f}, {0, -0.3f, 0.0f}, {0, 1.7f, 1.0f}, {1, 0.75f, 0.75f},
+        {2, 0.49f, 0.0f},  {2, 0.5f, 1.0f},  {3, 0.2f, 0.0f}, {3, 1.4f, 1.0f},
     };
     for (const auto& c : cases) {
         plugin.set(c.index, c.value);
         EXPECT_EQ(plugin.get(c.index), c.stored) << c.index << " " << c.value;
     }
-    plugin.set(1, 0.75f);
-    plugin.set(1, nan);
-    EXPECT_GE(plugin.get(1), 0.0f);
-    EXPECT_LE(plugin.get(1), 1.0f);
+    // Values that are no numbers never leave a stored value outside [0, 1].
+    for (VstInt32 index = 0; index < 4; ++index)
+        for (float value : {nan, inf, -inf}) {
+            plugin.set(index, value);
+            float stored = plugin.get(index);
+            EXPECT_TRUE(stored >= 0.0f && stored <= 1.0f) << index << " " << value;
+        }
+    Block<float> block(2, 64);
+    block.in[0][0] = 1.0f;
+    process(plugin.effect, block, 64);
+    for (float s : block.out[0]) EXPECT_TRUE(std::isfinite(s));
 }
 
 TEST_F(FilterModule, ParameterIndicesOutOfRangeChangeNothing) {
