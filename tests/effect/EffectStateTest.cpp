@@ -24,7 +24,7 @@ bool restore(QNEffect& effect, const std::vector<uint8_t>& chunk, bool notify = 
                                static_cast<int32_t>(exact.size()), notify);
 }
 
-std::vector<ParameterSpec> filterLikeParameters() {
+std::vector<ParameterInfo> filterLikeParameters() {
     return {{fourCC('E', 'Q', 'G', 'a'), 1, 0, {0.5f}},
             {fourCC('E', 'Q', 'F', 'r'), 1, 0, {0.5f}},
             {fourCC('E', 'Q', '1', '0'), 2, 0, {0.0f}},

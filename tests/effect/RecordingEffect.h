@@ -12,7 +12,7 @@
 
 #include "QNEffect.h"
 
-struct ParameterSpec {
+struct ParameterInfo {
     int32_t id;
     int32_t steps;
     int32_t flags;
@@ -47,10 +47,10 @@ struct EventLog {
 
 class RecordingEffect : public QNEffect {
 public:
-    RecordingEffect(std::vector<ParameterSpec> parameters, int32_t banks, int32_t flags,
+    RecordingEffect(std::vector<ParameterInfo> parameters, int32_t banks, int32_t flags,
                     bool initialise = true, int32_t channelMode = 0)
         : QNEffect(2, channelMode, banks, static_cast<int32_t>(parameters.size()), 2, 1),
-          specs(std::move(parameters)),
+          infos(std::move(parameters)),
           effectFlags(flags) {
         if (initialise) init();
     }
@@ -58,17 +58,17 @@ public:
 
     int32_t getFlags() override { return effectFlags; }
     int32_t getParameterID(int32_t index) override {
-        return valid(index) ? specs[static_cast<size_t>(index)].id : index;
+        return valid(index) ? infos[static_cast<size_t>(index)].id : index;
     }
     int32_t getParameterStepCount(int32_t index) override {
-        return valid(index) ? specs[static_cast<size_t>(index)].steps : 1;
+        return valid(index) ? infos[static_cast<size_t>(index)].steps : 1;
     }
     int32_t getParameterFlags(int32_t index) override {
-        return valid(index) ? specs[static_cast<size_t>(index)].flags : 0;
+        return valid(index) ? infos[static_cast<size_t>(index)].flags : 0;
     }
     float getParameterDefaultFromBank(int32_t index, int32_t bank) override {
         if (!valid(index) || bank < 0 || bank >= 4) return 0.0f;
-        return specs[static_cast<size_t>(index)].defaults[static_cast<size_t>(bank)];
+        return infos[static_cast<size_t>(index)].defaults[static_cast<size_t>(bank)];
     }
     void updateEffect(int32_t code, int32_t index) override { updates.add(code, index); }
 
@@ -101,8 +101,8 @@ public:
     EventLog<8192> updates;
 
 private:
-    bool valid(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < specs.size(); }
-    std::vector<ParameterSpec> specs;
+    bool valid(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < infos.size(); }
+    std::vector<ParameterInfo> infos;
     int32_t effectFlags;
 };
 
@@ -126,7 +126,7 @@ constexpr int32_t fourCC(char a, char b, char c, char d) {
 
 // The standard test effect: three banks; a continuous, a two-step, a global
 // continuous and a five-step parameter; with undo.
-inline std::vector<ParameterSpec> standardParameters() {
+inline std::vector<ParameterInfo> standardParameters() {
     return {
         {fourCC('A', 'A', 'A', 'A'), 1, 0, {0.25f, 0.5f, 0.75f, 0.0f}},
         {1, 2, PARAMETER_NOT_SWITCH, {0.0f, 1.0f, 0.0f, 0.0f}},
