@@ -1,5 +1,6 @@
 // The module's entry and its link: what a host finds in the file, and how it
 // answers hosts it cannot serve.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -51,12 +52,28 @@ TEST(VstEntry, HostsTooOldGetNoEffect) {
     EXPECT_EQ(module.entry()(nullptr), nullptr);
 }
 
+size_t entriesIn(const char* folder) {
+    size_t count = 0;
+    if (DIR* dir = opendir(folder)) {
+        while (readdir(dir) != nullptr) ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
 TEST(VstEntry, ScanningCreatesAndClosesAtOnce) {
+    // Hosts scan by creating instances: that opens no file or display and
+    // starts no thread.
     VstModule module(VODRIN_FILTER_MODULE);
     TestHost host;
+    size_t threads = entriesIn("/proc/self/task");
+    size_t files = entriesIn("/proc/self/fd");
+    ASSERT_GT(threads, 2u);
     for (int i = 0; i < 20; ++i) {
         Instance plugin(host, module.entry());
         ASSERT_NE(plugin.effect, nullptr);
+        EXPECT_EQ(entriesIn("/proc/self/task"), threads);
+        EXPECT_EQ(entriesIn("/proc/self/fd"), files);
         EXPECT_EQ(plugin.text(effGetEffectName, 0, 32), "vodrin filter");
     }
 }

@@ -455,6 +455,16 @@ TEST_F(FilterModule, MissingChannelBuffersSkipTheBlock) {
     plugin.effect->processDoubleReplacing(plugin.effect, nullptr, nullptr, 64);
 }
 
+TEST_F(FilterModule, OldAccumulatingProcessAddsNothing) {
+    // Hosts use the replacing entries the flags announce; the old entry is
+    // still safe to call and leaves the host's sums as they were.
+    Block<float> block(2, 64);
+    block.in[0][0] = 1.0f;
+    plugin.effect->process(plugin.effect, block.inPointers.data(), block.outPointers.data(), 64);
+    plugin.effect->process(plugin.effect, nullptr, nullptr, 64);
+    EXPECT_TRUE(block.outputUntouched());
+}
+
 TEST_F(FilterModule, BlockSizeChangeMovesTheLimit) {
     plugin.dispatch(effMainsChanged, 0, 0);
     plugin.dispatch(effSetBlockSize, 0, 64);
