@@ -447,3 +447,18 @@ TEST(EffectUndo, WithoutUndoFlagNothingIsRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EffectBanks, ZeroBanksAreTakenAsOneSoUntaggedChunksStillRead) {
+    RecordingEffect effect({{0, 1, 0, {0.5f}}, {1, 1, 0, {0.5f}}}, 0, 0);
+    EXPECT_EQ(effect.getBankCount(), 1);
+    ChunkBuilder chunk;
+    chunk.integer(0).value(0.25f).value(0.75f);
+    ASSERT_TRUE(restore(effect, chunk.bytes));
+    EXPECT_EQ(effect.getParameter(0), 0.25f);
+    EXPECT_EQ(effect.getParameter(1), 0.75f);
+    EXPECT_EQ(effect.getStateSize(), 24 + 2 * 4 * 2);
+}
+
+}  // namespace
