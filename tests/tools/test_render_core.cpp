@@ -47,6 +47,11 @@ TEST_P(ChannelMapping, FollowsTheDocumentedRules) {
   EXPECT_EQ(map.fileFromOutput, c.fileFromOutput);
 }
 
+std::string mapName(const ::testing::TestParamInfo<MapCase>& info) {
+  return "File" + std::to_string(info.param.file) + "In" + std::to_string(info.param.inputs) + "Out" +
+         std::to_string(info.param.outputs);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Counts, ChannelMapping,
     ::testing::Values(MapCase{1, 1, 1, {0}, {0}, nullptr},                  // mono effect
@@ -58,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MapCase{2, 2, 1, {}, {}, "too few plug-in outputs"},
                       MapCase{1, 0, 2, {}, {}, "takes no audio input"},
                       MapCase{1, 2, 0, {}, {}, "has no audio output"},
-                      MapCase{0, 2, 2, {}, {}, "no audio channels"}));
+                      MapCase{0, 2, 2, {}, {}, "no audio channels"}),
+    mapName);
 
 Options parse(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "render");
@@ -117,8 +123,8 @@ TEST_P(LatencyAlignment, ImpulsesLandWhereExpected) {
   const AlignCase& c = GetParam();
   constexpr int64_t kLeftAt = 5, kRightAt = 9;
   std::vector<double> input(static_cast<size_t>(c.frames * 2), 0.0);
-  input[kLeftAt * 2] = 1.0;
-  input[kRightAt * 2 + 1] = -0.5;
+  if (kLeftAt < c.frames) input[kLeftAt * 2] = 1.0;
+  if (kRightAt < c.frames) input[kRightAt * 2 + 1] = -0.5;
 
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
   plugin->open();
@@ -152,7 +158,12 @@ INSTANTIATE_TEST_SUITE_P(Blocks, LatencyAlignment,
                                            AlignCase{16, true, false, 12},    // shorter than the latency
                                            AlignCase{512, true, false, 37},   // exactly the latency
                                            AlignCase{512, false, false, 12},  // all of it still in the delay
-                                           AlignCase{64, true, false, 0}));   // empty input
+                                           AlignCase{64, true, false, 0}),    // empty input
+                         [](const ::testing::TestParamInfo<AlignCase>& info) {
+                           const AlignCase& c = info.param;
+                           return "Block" + std::to_string(c.blockSize) + (c.compensate ? "Compensated" : "Raw") +
+                                  (c.doublePrecision ? "Double" : "Float") + std::to_string(c.frames) + "Frames";
+                         });
 
 TEST(Renderer, MonoSourceFeedsBothInputsOfAStereoPlugin) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
@@ -237,7 +248,8 @@ TEST(Demo, SweepRisesExponentially) {
     const double t = fraction * DemoSignal::kSweepSeconds;
     const double expected = DemoSignal::kSweepStartHz * std::pow(DemoSignal::kSweepEndHz / DemoSignal::kSweepStartHz,
                                                                t / DemoSignal::kSweepSeconds);
-    EXPECT_NEAR(measuredHz(t, 0.02), expected, expected * 0.08) << "at " << t << " s";
+    const double window = std::max(0.02, 20.0 / expected);  // at least 20 cycles
+    EXPECT_NEAR(measuredHz(t, window), expected, expected * 0.05) << "at " << t << " s";
   }
   const double mid = 0.5 * DemoSignal::kSweepSeconds + DemoSignal::kNoiseSeconds;
   double peak = 0.0;
