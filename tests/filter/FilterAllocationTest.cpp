@@ -2,6 +2,7 @@
 // is counted, and processing must leave the count unchanged.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <atomic>
 #include <cstdlib>
 #include <limits>
@@ -43,6 +44,9 @@ struct PathRow {
     float activeValue;
     float rate;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const PathRow& r, std::ostream* os) { *os << r.name; }
 
 class FilterAllocationFree : public ::testing::TestWithParam<PathRow> {};
 

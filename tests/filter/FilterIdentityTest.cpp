@@ -2,6 +2,7 @@
 // defaults, steps, layouts, clip indicator and the factory.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <memory>
 
 #include "FilterTestSupport.h"
@@ -43,6 +44,9 @@ struct ParameterRow {
     float defaultValue;
     int32_t steps;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const ParameterRow& r, std::ostream* os) { *os << r.index << " " << r.id; }
 
 class FilterParameters : public ::testing::TestWithParam<ParameterRow> {};
 
@@ -91,6 +95,9 @@ struct LayoutRow {
     int32_t expectedLength;
     std::vector<int32_t> expected;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const LayoutRow& r, std::ostream* os) { *os << r.layout << "," << r.part; }
 
 class FilterLayouts : public ::testing::TestWithParam<LayoutRow> {};
 

@@ -3,6 +3,7 @@
 // agreement, in-place buffers and recovery from non-finite input.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -37,6 +38,9 @@ struct DryRow {
     float activeValue;
     bool bypass;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const DryRow& r, std::ostream* os) { *os << r.name; }
 
 class FilterDryPath : public ::testing::TestWithParam<DryRow> {};
 
@@ -80,6 +84,9 @@ struct SineRow {
     double tolerance;
 };
 
+// Readable, stable test names in listings.
+void PrintTo(const SineRow& r, std::ostream* os) { *os << r.name; }
+
 class FilterSineResponse : public ::testing::TestWithParam<SineRow> {};
 
 TEST_P(FilterSineResponse, SettledGainAt44100) {
@@ -112,6 +119,9 @@ struct TiltRow {
     float x10;
     double frequency;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const TiltRow& r, std::ostream* os) { *os << r.rate << " " << r.eqGain << " " << r.eqFreq << " " << r.x10 << " " << r.frequency; }
 
 class FilterTiltShape : public ::testing::TestWithParam<TiltRow> {};
 
@@ -187,6 +197,9 @@ struct ModelRow {
     float x10;
 };
 
+// Readable, stable test names in listings.
+void PrintTo(const ModelRow& r, std::ostream* os) { *os << r.rate << " " << r.eqGain << " " << r.eqFreq << " " << r.x10; }
+
 class FilterWetModel : public ::testing::TestWithParam<ModelRow> {};
 
 TEST_P(FilterWetModel, MatchesThePlainModelToTheLastBit) {
@@ -210,6 +223,9 @@ struct CutRow {
     int32_t blockSize;
     std::vector<int32_t> cuts;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const CutRow& r, std::ostream* os) { *os << r.name; }
 
 class FilterBlockCuts : public ::testing::TestWithParam<CutRow> {};
 
@@ -281,6 +297,9 @@ struct FloatRow {
     int32_t cut;
 };
 
+// Readable, stable test names in listings.
+void PrintTo(const FloatRow& r, std::ostream* os) { *os << r.name; }
+
 class FilterPrecisions : public ::testing::TestWithParam<FloatRow> {};
 
 TEST_P(FilterPrecisions, FloatAgreesWithDoubleUpToNarrowing) {
@@ -340,6 +359,9 @@ struct ClipRow {
     int32_t clip;
 };
 
+// Readable, stable test names in listings.
+void PrintTo(const ClipRow& r, std::ostream* os) { *os << r.name; }
+
 class FilterClips : public ::testing::TestWithParam<ClipRow> {};
 
 TEST_P(FilterClips, FlaggedAtFullScale) {
@@ -384,6 +406,9 @@ struct BadSampleRow {
     const char* name;
     double value;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const BadSampleRow& r, std::ostream* os) { *os << r.name; }
 
 class FilterRecovery : public ::testing::TestWithParam<BadSampleRow> {};
 

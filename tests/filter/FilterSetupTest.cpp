@@ -3,6 +3,7 @@
 // share, resets and ignored notifications.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <cmath>
 
 #include "FilterTables.h"
@@ -14,6 +15,9 @@ struct RateRow {
     float rate;
     int32_t oversampling;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const RateRow& r, std::ostream* os) { *os << r.rate; }
 
 class FilterOversampling : public ::testing::TestWithParam<RateRow> {};
 
@@ -34,6 +38,9 @@ struct DesignRow {
     int32_t prototypeTaps;
     double cutoff;  // radians per oversampled sample
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const DesignRow& r, std::ostream* os) { *os << r.rate; }
 
 class FilterInterpolator : public ::testing::TestWithParam<DesignRow> {};
 
@@ -84,6 +91,9 @@ struct BufferRow {
     int32_t block;
     int32_t length;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const BufferRow& r, std::ostream* os) { *os << r.block; }
 
 class FilterBuffers : public ::testing::TestWithParam<BufferRow> {};
 
@@ -136,6 +146,9 @@ struct GainRow {
     double high;
 };
 
+// Readable, stable test names in listings.
+void PrintTo(const GainRow& r, std::ostream* os) { *os << r.parameter; }
+
 class FilterGain : public ::testing::TestWithParam<GainRow> {};
 
 TEST_P(FilterGain, LookedUpAndApplied) {
@@ -171,6 +184,9 @@ struct CornerRow {
     double tableValue;
     double corner;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const CornerRow& r, std::ostream* os) { *os << r.frequencyParameter << " x10 " << r.x10; }
 
 class FilterCorner : public ::testing::TestWithParam<CornerRow> {};
 
@@ -211,6 +227,9 @@ struct MixRow {
     bool bypass;
     double mix;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const MixRow& r, std::ostream* os) { *os << r.activeValue << " bypass " << r.bypass; }
 
 class FilterMix : public ::testing::TestWithParam<MixRow> {};
 

@@ -1,6 +1,7 @@
 // The filter's parameter names, units and value texts.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "FilterTestSupport.h"
@@ -34,6 +35,9 @@ struct NameRow {
     int32_t length;
     const char* expected;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const NameRow& r, std::ostream* os) { *os << r.index << " length " << r.length; }
 
 class FilterNames : public ::testing::TestWithParam<NameRow> {};
 
@@ -71,6 +75,9 @@ struct ValueRow {
     float value;
     const char* expected;
 };
+
+// Readable, stable test names in listings.
+void PrintTo(const ValueRow& r, std::ostream* os) { *os << r.index << " at " << r.value; }
 
 class FilterValueTexts : public ::testing::TestWithParam<ValueRow> {};
 
