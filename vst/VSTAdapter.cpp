@@ -50,7 +50,9 @@ VSTAdapter::VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect
 VSTAdapter::~VSTAdapter() {
     layoutBuffer.reset();
     chunkBuffer.reset();
-    // effectEditor is never set while no editor adapter exists; once it is,
-    // the editor is closed and deleted here, before the effect.
+    // effectEditor stays null while no editor adapter exists. Once it is set,
+    // this is where a still-open editor adapter is closed (a host may close
+    // the plug-in with its window open) and the editor deleted, before the
+    // effect; the base then deletes the editor adapter.
     effect.reset();
 }
