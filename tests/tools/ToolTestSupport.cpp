@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TOOLTEST_HAVE_LSAN 1
+#endif
+
 namespace tooltest {
 
 std::string renderTool() { return VODRIN_RENDER_TOOL; }
@@ -48,7 +53,25 @@ TempDir::~TempDir() {
   if (path_ != "/tmp") std::filesystem::remove_all(path_, ignored);
 }
 
+ThirdPartyLeakScope::ThirdPartyLeakScope() {
+#ifdef TOOLTEST_HAVE_LSAN
+  __lsan_disable();
+#endif
+}
+
+ThirdPartyLeakScope::~ThirdPartyLeakScope() {
+#ifdef TOOLTEST_HAVE_LSAN
+  __lsan_enable();
+#endif
+}
+
 namespace {
+
+bool namesInstalledPlugin(const std::vector<std::string>& arguments) {
+  for (const std::string& a : arguments)
+    if (a.compare(0, 13, "/usr/lib/vst/") == 0) return true;
+  return false;
+}
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,8 +87,14 @@ ProcessResult runRender(const std::vector<std::string>& arguments, const std::st
   std::vector<std::string> argv{renderTool()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
 
+  const bool thirdParty = namesInstalledPlugin(arguments);
   const pid_t pid = fork();
   if (pid == 0) {
+    if (thirdParty) {
+      const char* given = std::getenv("ASAN_OPTIONS");
+      const std::string options = given && *given ? std::string(given) + ":detect_leaks=0" : "detect_leaks=0";
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);

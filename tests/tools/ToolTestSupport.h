@@ -35,7 +35,19 @@ struct ProcessResult {
   std::string err;
 };
 
+// Plug-ins from Debian leak in ways that are not ours to fix; while alive, leak
+// checking ignores what this thread allocates (a no-op without LeakSanitizer).
+class ThirdPartyLeakScope {
+ public:
+  ThirdPartyLeakScope();
+  ~ThirdPartyLeakScope();
+  ThirdPartyLeakScope(const ThirdPartyLeakScope&) = delete;
+  ThirdPartyLeakScope& operator=(const ThirdPartyLeakScope&) = delete;
+};
+
 // Runs vodrin-render with `arguments` in `workingDirectory` (or the current one).
+// When an argument names a plug-in under /usr/lib/vst, the child runs without
+// leak checking, for the reason above.
 ProcessResult runRender(const std::vector<std::string>& arguments, const std::string& workingDirectory = "");
 
 struct Audio {

@@ -238,6 +238,7 @@ TEST(HostProcessing, RefusesBlocksThatDoNotFit) {
 TEST(HostThirdParty, ZamEq2ReportsItsIdentityAndParameters) {
   const std::string path = tooltest::installedPlugin("ZamEQ2-vst.so");
   if (path.empty()) GTEST_SKIP() << "/usr/lib/vst/ZamEQ2-vst.so is not installed (zam-plugins)";
+  tooltest::ThirdPartyLeakScope leaks;
   auto plugin = PluginInstance::load(path);
   plugin->open();
   plugin->prepare(48000.0, 512);
@@ -256,6 +257,7 @@ TEST(HostThirdParty, ZamEq2ReportsItsIdentityAndParameters) {
 TEST(HostThirdParty, LspChunkRestoresTheSameChunk) {
   const std::string path = tooltest::installedPlugin("lsp-plugins/para-equalizer-x16-stereo.so");
   if (path.empty()) GTEST_SKIP() << "LSP parametric equaliser is not installed (lsp-plugins-vst)";
+  tooltest::ThirdPartyLeakScope leaks;
   std::vector<uint8_t> saved;
   std::vector<uint8_t> fresh;
   {
