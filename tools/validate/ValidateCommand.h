@@ -1,0 +1,8 @@
+// `vodrin-render validate PLUGIN.so [--strict] [--seed N] [--no-alloc]`: drives
+// any VST 2.4 plug-in through its binary interface as demanding hosts do and
+// prints one line per test (PASS, FAIL, SKIP, INFO) and the summary
+// "N passed, N failed[, N skipped]". The exit status is 0 only without failures.
+#pragma once
+
+// argv[0] is the program; a leading "validate" word is accepted and skipped.
+int vodrinValidateMain(int argc, char** argv);
