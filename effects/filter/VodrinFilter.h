@@ -65,6 +65,12 @@ protected:
     // The sample loop shared by float and double processing.
     template <typename T>
     void processGeneric(T** inputs, T** outputs, int32_t count);
+    template <typename T>
+    bool processWet(T** inputs, T** outputs, int32_t count, int32_t channels,
+                    const FilterSettings& block);
+    template <typename T>
+    bool processDry(T** inputs, T** outputs, int32_t count, int32_t channels);
+    void finishBlock(int32_t channels);
 
     // Set-up steps of updateEffect.
     void setUpSampleRate(double rate);

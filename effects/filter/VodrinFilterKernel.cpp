@@ -33,51 +33,70 @@ void VodrinFilter::processGeneric(T** inputs, T** outputs, int32_t count) {
     if (channels > MAX_CHANNELS) channels = MAX_CHANNELS;
 
     const bool wetPath = block.mix > 1e-6 || block.mixTarget > 0.5;
-    bool clip = false;
-
-    if (wetPath) {
-        const int32_t factor = oversampling;
-        const double b0 = block.b0;
-        const double b1 = block.b1;
-        const double a1 = block.a1;
-        const double tilt = block.gain;
-        const double share = block.mix;
-        const double smoothing = preFilterCoefficient;
-        for (int32_t i = 0; i < count; ++i) {
-            for (int32_t c = channels - 1; c >= 0; --c) {
-                const double x = static_cast<double>(inputs[c][i]);
-                preFilterState[c] = onePoleLowPass(x, preFilterState[c], smoothing);
-                double* h = inputBuffers[c].get() + inputBufferPosition;
-                h[WINDOW_TAPS - 1] = preFilterState[c];
-                double& state = sectionState[c][0];
-                const double wet = tiltStep(polyphaseDot(polyphaseTaps[0], h), state, b0, b1, a1, tilt);
-                // The later phases only advance the section at the oversampled rate.
-                for (int32_t phase = 1; phase < factor; ++phase) {
-                    tiltStep(polyphaseDot(polyphaseTaps[phase], h), state, b0, b1, a1, tilt);
-                }
-                double& slot = dryDelay[c][dryDelayPosition];
-                const double output = mixDryWet(slot, wet, share);
-                slot = x;
-                outputs[c][i] = static_cast<T>(output);
-                if (reachesFullScale(wet)) clip = true;
-            }
-            dryDelayPosition = (dryDelayPosition + 1) % LATENCY;
-            inputBufferPosition = inputBufferPosition + 1;
-        }
-    } else {
-        for (int32_t i = 0; i < count; ++i) {
-            for (int32_t c = channels - 1; c >= 0; --c) {
-                const T x = inputs[c][i];
-                double& slot = dryDelay[c][dryDelayPosition];
-                outputs[c][i] = static_cast<T>(slot);
-                slot = static_cast<double>(x);
-                if (reachesFullScale(x)) clip = true;
-            }
-            dryDelayPosition = (dryDelayPosition + 1) % LATENCY;
-        }
-    }
+    const bool clip = wetPath ? processWet(inputs, outputs, count, channels, block)
+                              : processDry(inputs, outputs, count, channels);
     if (clip) clipped.store(1, std::memory_order_relaxed);
+    finishBlock(channels);
+}
 
+// Low-pass, interpolate, tilt at the oversampled rate, keep the first phase
+// and mix with the delayed input. Answers whether a wet value reached full
+// scale.
+template <typename T>
+bool VodrinFilter::processWet(T** inputs, T** outputs, int32_t count, int32_t channels,
+                              const FilterSettings& block) {
+    const int32_t factor = oversampling;
+    const double b0 = block.b0;
+    const double b1 = block.b1;
+    const double a1 = block.a1;
+    const double tilt = block.gain;
+    const double share = block.mix;
+    const double smoothing = preFilterCoefficient;
+    bool clip = false;
+    for (int32_t i = 0; i < count; ++i) {
+        for (int32_t c = channels - 1; c >= 0; --c) {
+            const double x = static_cast<double>(inputs[c][i]);
+            preFilterState[c] = onePoleLowPass(x, preFilterState[c], smoothing);
+            double* h = inputBuffers[c].get() + inputBufferPosition;
+            h[WINDOW_TAPS - 1] = preFilterState[c];
+            double& state = sectionState[c][0];
+            const double wet = tiltStep(polyphaseDot(polyphaseTaps[0], h), state, b0, b1, a1, tilt);
+            // The later phases only advance the section at the oversampled rate.
+            for (int32_t phase = 1; phase < factor; ++phase) {
+                tiltStep(polyphaseDot(polyphaseTaps[phase], h), state, b0, b1, a1, tilt);
+            }
+            double& slot = dryDelay[c][dryDelayPosition];
+            const double output = mixDryWet(slot, wet, share);
+            slot = x;
+            outputs[c][i] = static_cast<T>(output);
+            if (reachesFullScale(wet)) clip = true;
+        }
+        dryDelayPosition = (dryDelayPosition + 1) % LATENCY;
+        inputBufferPosition = inputBufferPosition + 1;
+    }
+    return clip;
+}
+
+// The input delayed by the same 16 samples, nothing else touched. Answers
+// whether an input sample reached full scale.
+template <typename T>
+bool VodrinFilter::processDry(T** inputs, T** outputs, int32_t count, int32_t channels) {
+    bool clip = false;
+    for (int32_t i = 0; i < count; ++i) {
+        for (int32_t c = channels - 1; c >= 0; --c) {
+            const T x = inputs[c][i];
+            double& slot = dryDelay[c][dryDelayPosition];
+            outputs[c][i] = static_cast<T>(slot);
+            slot = static_cast<double>(x);
+            if (reachesFullScale(x)) clip = true;
+        }
+        dryDelayPosition = (dryDelayPosition + 1) % LATENCY;
+    }
+    return clip;
+}
+
+// After every block, whichever path ran.
+void VodrinFilter::finishBlock(int32_t channels) {
     // Denormal protection, once per block, on the recursive memories only.
     for (int32_t c = channels - 1; c >= 0; --c) {
         QNHelpers::killDenormal(sectionState[c][0]);
