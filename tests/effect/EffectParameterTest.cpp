@@ -35,7 +35,7 @@ TEST_P(SetParameterCases, StoresSnappedAndClampedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, SetParameterCases,
+    EffectValues, SetParameterCases,
     ::testing::Values(
         // Two steps: nearest step, and a nearest step outside 0..1 keeps the value.
         SetCase{TWO_STEP, 1.0f, 0.49f, 0.0f}, SetCase{TWO_STEP, 0.0f, 0.5f, 1.0f},
@@ -78,7 +78,7 @@ TEST_P(StepFromValueCases, MapsToNearestValidStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, StepFromValueCases,
+    EffectValues, StepFromValueCases,
     ::testing::Values(StepCase{FIVE_STEP, 0.0f, 0}, StepCase{FIVE_STEP, 0.12f, 0},
                       StepCase{FIVE_STEP, 0.13f, 1}, StepCase{FIVE_STEP, 1.0f, 4},
                       StepCase{FIVE_STEP, 2.0f, 4}, StepCase{FIVE_STEP, -1.0f, 0},
@@ -255,7 +255,7 @@ TEST_P(HandleCallbackCases, AnswersAndActsPerCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Codes, HandleCallbackCases,
+    EffectCodes, HandleCallbackCases,
     ::testing::Values(HandleCase{CALLBACK_AUTOMATE, false, -1}, HandleCase{CALLBACK_BEGIN_EDIT, true, -1},
                       HandleCase{CALLBACK_END_EDIT, true, -1},
                       HandleCase{CALLBACK_PARAMETER_CHANGED, false, -1},
@@ -301,14 +301,14 @@ TEST(EffectCallback, SendPassesEverythingAndReturnsTheAnswer) {
 uint32_t scriptedTicks = 0;
 uint32_t readScriptedTicks() { return scriptedTicks; }
 
-class ScriptedClock : public ::testing::Test {
+class EffectScriptedClock : public ::testing::Test {
 protected:
     void SetUp() override { qn_setTickSource(readScriptedTicks); }
     void TearDown() override { qn_setTickSource(nullptr); }
     static void atMilliseconds(uint32_t ms) { scriptedTicks = ms * 60u / 1000u; }
 };
 
-TEST_F(ScriptedClock, TicksAreMillisecondsWithWrappedProduct) {
+TEST_F(EffectScriptedClock, TicksAreMillisecondsWithWrappedProduct) {
     struct {
         uint32_t ticks;
         uint32_t ms;
@@ -327,7 +327,7 @@ struct GroupCase {
     int32_t undoPoints;
 };
 
-class EditGroupingCases : public ScriptedClock, public ::testing::WithParamInterface<GroupCase> {};
+class EditGroupingCases : public EffectScriptedClock, public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(EditGroupingCases, GroupsEditsIntoUndoPoints) {
     const GroupCase& c = GetParam();
@@ -341,7 +341,7 @@ TEST_P(EditGroupingCases, GroupsEditsIntoUndoPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Gestures, EditGroupingCases,
+    EffectGestures, EditGroupingCases,
     ::testing::Values(
         GroupCase{"WithinASecond", {{0, 0}, {0, 900}, {0, 1800}}, 1},
         GroupCase{"PausesOverASecond", {{0, 0}, {0, 1100}, {0, 2200}}, 3},
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         GroupCase{"ClockGoesBack", {{0, 5000}, {0, 4900}}, 2}),
     [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ScriptedClock, EditsWithoutUndoHistoryRecordNothing) {
+TEST_F(EffectScriptedClock, EditsWithoutUndoHistoryRecordNothing) {
     RecordingEffect effect(standardParameters(), STANDARD_BANKS, 0);
     atMilliseconds(0);
     effect.beginEdit(1);

@@ -27,7 +27,7 @@ TEST_P(ChannelConfigCases, AcceptsEqualCountsUpToEight) {
     EXPECT_EQ(effect.updates.countOf(UPDATE_CHANNELS), c.accepted ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, ChannelConfigCases,
+INSTANTIATE_TEST_SUITE_P(EffectPairs, ChannelConfigCases,
                          ::testing::Values(ChannelCase{2, 2, true}, ChannelCase{8, 8, true},
                                            ChannelCase{1, 1, true}, ChannelCase{1, 2, false},
                                            ChannelCase{2, 1, false}, ChannelCase{0, 0, false},

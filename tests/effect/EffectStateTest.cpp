@@ -154,7 +154,7 @@ TEST_P(BankWordCases, OutOfRangeBankSelectsBankZero) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, BankWordCases,
+INSTANTIATE_TEST_SUITE_P(EffectWords, BankWordCases,
                          ::testing::Values(BankWordCase{0, 0}, BankWordCase{2, 2},
                                            BankWordCase{3, 0}, BankWordCase{-1, 0},
                                            BankWordCase{0x7FFFFFFF, 0}));
@@ -279,7 +279,7 @@ TEST_P(HostileHeaderCases, NeverReadsPastTheDataAndKeepsWholeEntries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Headers, HostileHeaderCases,
+    EffectHeaders, HostileHeaderCases,
     ::testing::Values(HostileCase{"Honest", 24 + 2 * 16, 2, 3, 2, 2},
                       HostileCase{"HugeEntryCount", 24, 0x7FFFFFFF, 3, 2, 2},
                       HostileCase{"NegativeEntryCount", 24, -3, 3, 2, 0},

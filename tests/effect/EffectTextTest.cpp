@@ -33,7 +33,7 @@ TEST_P(StrncpyCases, CopiesFittingVariantAndZeroFillsThroughLength) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Variants, StrncpyCases,
+    EffectVariants, StrncpyCases,
     ::testing::Values(
         CopyCase{"EQ Gain\nEQ G\nEQG", 8, 0, "", "EQ Gain"},
         CopyCase{"EQ Gain\nEQ G\nEQG", 7, 0, "", "EQ Gain"},
@@ -92,7 +92,7 @@ TEST_P(ValueUnitCases, AppendsUnitOnlyWhenItFitsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, ValueUnitCases,
+    EffectTexts, ValueUnitCases,
     ::testing::Values(ComposeCase{"-12.5", "dB", 8, "-12.5 dB"},
                       ComposeCase{"1000.0", "Hz", 8, "1000.0"},
                       ComposeCase{"1000.0", "Hz", 9, "1000.0 Hz"},

@@ -38,7 +38,7 @@ TEST_P(Float2StringCases, FormatsFixedPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, Float2StringCases,
+    HelpersTextRows, Float2StringCases,
     ::testing::Values(
         FormatCase{0.0f, 1, false, 8, "0.0"}, FormatCase{0.0f, 1, true, 8, "0.0"},
         FormatCase{5.0f, 0, true, 8, "+5"}, FormatCase{-0.04f, 1, false, 8, "-0.0"},
@@ -64,7 +64,7 @@ TEST_P(DB2StringCases, FormatsDecibels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, DB2StringCases,
+    HelpersTextRows, DB2StringCases,
     ::testing::Values(FormatCase{1.0f, 1, false, 8, "0.0"}, FormatCase{2.0f, 1, false, 8, "6.0"},
                       FormatCase{2.0f, 1, true, 8, "+6.0"}, FormatCase{0.5f, 1, false, 8, "-6.0"},
                       FormatCase{10.0f, 1, false, 8, "20.0"},
@@ -101,7 +101,7 @@ TEST_P(String2FloatCases, ParsesTypedNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, String2FloatCases,
+    HelpersTextRows, String2FloatCases,
     ::testing::Values(ParseCase{"12.5", true, 12.5f}, ParseCase{"12.5", false, 12.5f},
                       ParseCase{"-3,25", false, -3.25f}, ParseCase{"1.5k", true, 1500.0f},
                       ParseCase{"1.5k", false, 1.5f}, ParseCase{"2m", true, 0.002f},
