@@ -288,6 +288,11 @@ TEST(CliThirdParty, ZamEq2MasterGainChangesTheLevelAndRefusesDouble) {
   EXPECT_EQ(r.exitCode, 1) << describe(r);
   EXPECT_TRUE(contains(r.err, "cannot process in double precision")) << r.err;
   EXPECT_FALSE(tooltest::fileExists(dir.file("d.wav")));
+
+  r = runRender({"-p", plugin, dir.file("in.wav"), "-o", dir.file("c.wav"), "--save-chunk", dir.file("c.chunk")});
+  EXPECT_EQ(r.exitCode, 1) << describe(r);
+  EXPECT_TRUE(contains(r.err, "does not keep its state as a chunk")) << r.err;
+  EXPECT_FALSE(tooltest::fileExists(dir.file("c.wav")));  // refused before rendering
 }
 
 TEST(CliThirdParty, ZamEq2InfoNamesTheEffect) {

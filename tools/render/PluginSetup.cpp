@@ -59,6 +59,9 @@ void applyParameters(PluginInstance& plugin, const Options& options) {
 std::unique_ptr<PluginInstance> openConfiguredPlugin(const std::string& path, const Options& options) {
   auto plugin = PluginInstance::load(path);
   plugin->open();
+  // Found out before any work is done, not after a long render.
+  if (!options.chunkOut.empty() && !plugin->hasFlag(effFlagsProgramChunks))
+    throw HostError("the plug-in does not keep its state as a chunk; cannot save " + options.chunkOut);
   if (!options.chunkIn.empty()) {
     const std::vector<uint8_t> chunk = readBinaryFile(options.chunkIn, vodrin::host::kMaxChunkBytes);
     if (chunk.empty()) throw HostError("chunk file " + options.chunkIn + " is empty");
