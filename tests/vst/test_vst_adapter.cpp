@@ -57,9 +57,9 @@ const Configuration CONFIGURATIONS[] = {
 
 void PrintTo(const Configuration& c, std::ostream* os) { *os << c.name; }
 
-class ProbeConfiguration : public ::testing::TestWithParam<Configuration> {};
+class VstProbeConfiguration : public ::testing::TestWithParam<Configuration> {};
 
-TEST_P(ProbeConfiguration, ChoosesChannelsAndFlagsAtConstruction) {
+TEST_P(VstProbeConfiguration, ChoosesChannelsAndFlagsAtConstruction) {
     const Configuration& c = GetParam();
     VstModule module(c.path);
     TestHost host;
@@ -82,7 +82,7 @@ TEST_P(ProbeConfiguration, ChoosesChannelsAndFlagsAtConstruction) {
     EXPECT_EQ(host.calls[0].opcode, audioMasterVersion);
 }
 
-TEST_P(ProbeConfiguration, ProcessesOnlyWithAWorkingConfiguration) {
+TEST_P(VstProbeConfiguration, ProcessesOnlyWithAWorkingConfiguration) {
     const Configuration& c = GetParam();
     VstModule module(c.path);
     TestHost host;
@@ -99,10 +99,10 @@ TEST_P(ProbeConfiguration, ProcessesOnlyWithAWorkingConfiguration) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, ProbeConfiguration, ::testing::ValuesIn(CONFIGURATIONS),
+INSTANTIATE_TEST_SUITE_P(Vst, VstProbeConfiguration, ::testing::ValuesIn(CONFIGURATIONS),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ProbeModule : public ::testing::Test {
+class VstProbe : public ::testing::Test {
 protected:
     VstModule module{PROBE_STD};
     TestHost host;
@@ -115,7 +115,7 @@ protected:
     }
 };
 
-TEST_F(ProbeModule, HostParameterChangesReachTheEffectAsFromTheHost) {
+TEST_F(VstProbe, HostParameterChangesReachTheEffectAsFromTheHost) {
     plugin.set(0, 0.25f);
     probe::State state = stateOf(plugin);
     ASSERT_EQ(state.eventCount, 1);
@@ -126,7 +126,7 @@ TEST_F(ProbeModule, HostParameterChangesReachTheEffectAsFromTheHost) {
     EXPECT_TRUE(host.calls.empty());
 }
 
-TEST_F(ProbeModule, AutomateSetsTheEffectAndTellsTheHostTheValueAsSent) {
+TEST_F(VstProbe, AutomateSetsTheEffectAndTellsTheHostTheValueAsSent) {
     struct Case {
         int32_t index;
         float value;
@@ -149,7 +149,7 @@ TEST_F(ProbeModule, AutomateSetsTheEffectAndTellsTheHostTheValueAsSent) {
     }
 }
 
-TEST_F(ProbeModule, EditCodesForIndicesOutOfRangeAreIgnored) {
+TEST_F(VstProbe, EditCodesForIndicesOutOfRangeAreIgnored) {
     for (int32_t code : {CALLBACK_AUTOMATE, CALLBACK_BEGIN_EDIT, CALLBACK_END_EDIT}) {
         for (int32_t index : {probe::PARAMETERS, -1, std::numeric_limits<int32_t>::max()}) {
             auto answers = run(plugin, {send(code, index, 0.5f)});
@@ -160,7 +160,7 @@ TEST_F(ProbeModule, EditCodesForIndicesOutOfRangeAreIgnored) {
     EXPECT_EQ(stateOf(plugin).eventCount, 0);
 }
 
-TEST_F(ProbeModule, TheEffectsEditBracketEnclosesTheHosts) {
+TEST_F(VstProbe, TheEffectsEditBracketEnclosesTheHosts) {
     // At each host call, note how far the effect's record has got.
     std::vector<std::pair<VstInt32, int32_t>> seen;
     host.onCall = [&](const HostCall& call) {
@@ -186,7 +186,7 @@ TEST_F(ProbeModule, TheEffectsEditBracketEnclosesTheHosts) {
     EXPECT_EQ(host.calls[1].index, 1);
 }
 
-TEST_F(ProbeModule, IdleAsksTheHostOnceAndAnswersNo) {
+TEST_F(VstProbe, IdleAsksTheHostOnceAndAnswersNo) {
     auto answers = run(plugin, {send(CALLBACK_IDLE, 0)});
     EXPECT_EQ(answers[0].answer, 0);
     ASSERT_EQ(host.calls.size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(ProbeModule, IdleAsksTheHostOnceAndAnswersNo) {
     EXPECT_EQ(stateOf(plugin).eventCount, 0);
 }
 
-TEST_F(ProbeModule, OtherCodesGoBackToTheEffect) {
+TEST_F(VstProbe, OtherCodesGoBackToTheEffect) {
     struct Case {
         int32_t code;
         int32_t answer;
@@ -221,7 +221,7 @@ TEST_F(ProbeModule, OtherCodesGoBackToTheEffect) {
     EXPECT_TRUE(host.calls.empty());
 }
 
-TEST_F(ProbeModule, BypassFollowsTheEffectsFlag) {
+TEST_F(VstProbe, BypassFollowsTheEffectsFlag) {
     std::string bypass = "bypass";
     EXPECT_EQ(plugin.dispatch(effCanDo, 0, 0, &bypass[0]), 1);
     EXPECT_EQ(plugin.dispatch(effSetBypass, 0, 1), 1);
@@ -230,7 +230,7 @@ TEST_F(ProbeModule, BypassFollowsTheEffectsFlag) {
     EXPECT_EQ(plugin.dispatch(effSetBypass, 0, 1), 0);
 }
 
-TEST_F(ProbeModule, CategoryBitsMapToTheFirstMatchingHostCategory) {
+TEST_F(VstProbe, CategoryBitsMapToTheFirstMatchingHostCategory) {
     struct Case {
         int32_t bits;
         VstIntPtr category;
@@ -249,7 +249,7 @@ TEST_F(ProbeModule, CategoryBitsMapToTheFirstMatchingHostCategory) {
     }
 }
 
-TEST_F(ProbeModule, PropertiesHonourStepsFlagsAndAShortLayout) {
+TEST_F(VstProbe, PropertiesHonourStepsFlagsAndAShortLayout) {
     // The layout is {2, 0}: parameter 1 has no place in it.
     struct Case {
         VstInt32 index;
@@ -273,13 +273,13 @@ TEST_F(ProbeModule, PropertiesHonourStepsFlagsAndAShortLayout) {
     EXPECT_EQ(plugin.dispatch(effGetParameterProperties, 3, 0, &cases), 0);
 }
 
-TEST_F(ProbeModule, NotAutomatableParameterIsReported) {
+TEST_F(VstProbe, NotAutomatableParameterIsReported) {
     EXPECT_EQ(plugin.dispatch(effCanBeAutomated, 0), 1);
     EXPECT_EQ(plugin.dispatch(effCanBeAutomated, 1), 1);
     EXPECT_EQ(plugin.dispatch(effCanBeAutomated, 2), 0);
 }
 
-TEST(ProbeLayout, ALayoutLongerThanTheParametersGivesNoDisplayIndex) {
+TEST(VstProbeLayout, ALayoutLongerThanTheParametersGivesNoDisplayIndex) {
     VstModule module(PROBE_CROSS);  // layout of five entries for three parameters
     TestHost host;
     Instance plugin(host, module.entry());
@@ -291,7 +291,7 @@ TEST(ProbeLayout, ALayoutLongerThanTheParametersGivesNoDisplayIndex) {
     }
 }
 
-TEST(ProbeDoubledInputs, InputArrangementsAboveTheMaximumAreHalved) {
+TEST(VstProbeDoubledInputs, InputArrangementsAboveTheMaximumAreHalved) {
     VstModule module(PROBE_DOUBLED);
     TestHost host;
     Instance plugin(host, module.entry());

@@ -10,7 +10,7 @@
 
 namespace {
 
-class FilterModule : public ::testing::Test {
+class VstFilter : public ::testing::Test {
 protected:
     VstModule module{VODRIN_FILTER_MODULE};
     TestHost host;
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(FilterModule, RecordCarriesTheIdentityAndLayout) {
+TEST_F(VstFilter, RecordCarriesTheIdentityAndLayout) {
     const AEffect* e = plugin.effect;
     EXPECT_EQ(e->magic, 0x56737450);
     EXPECT_EQ(e->uniqueID, 0x687A716B);  // 'h' 'z' 'q' 'k'
@@ -52,7 +52,7 @@ TEST_F(FilterModule, RecordCarriesTheIdentityAndLayout) {
     EXPECT_NE(e->processDoubleReplacing, nullptr);
 }
 
-TEST_F(FilterModule, AnswersNumbersOfTheIdentity) {
+TEST_F(VstFilter, AnswersNumbersOfTheIdentity) {
     EXPECT_EQ(plugin.dispatch(effGetVendorVersion), 1000);
     EXPECT_EQ(plugin.dispatch(effGetVstVersion), 2400);
     EXPECT_EQ(plugin.dispatch(effGetPlugCategory), kPlugCategEffect);
@@ -60,7 +60,7 @@ TEST_F(FilterModule, AnswersNumbersOfTheIdentity) {
     EXPECT_EQ(plugin.dispatch(effGetProgram), 0);
 }
 
-TEST_F(FilterModule, IdentityTextsFillExactlyTheirBuffers) {
+TEST_F(VstFilter, IdentityTextsFillExactlyTheirBuffers) {
     struct Case {
         VstInt32 opcode;
         size_t limit;
@@ -80,7 +80,7 @@ TEST_F(FilterModule, IdentityTextsFillExactlyTheirBuffers) {
     }
 }
 
-TEST_F(FilterModule, ProgramNameIsKeptCutToTwentyFourCharacters) {
+TEST_F(VstFilter, ProgramNameIsKeptCutToTwentyFourCharacters) {
     EXPECT_EQ(plugin.text(effGetProgramNameIndexed, 0, 24), "Default");
     char name[] = "abcdefghijklmnopqrstuvwxyz1234";  // 30 characters
     plugin.dispatch(effSetProgramName, 0, 0, name);
@@ -90,7 +90,7 @@ TEST_F(FilterModule, ProgramNameIsKeptCutToTwentyFourCharacters) {
     EXPECT_EQ(answer, 1);
 }
 
-TEST_F(FilterModule, OnlyProgramZeroExists) {
+TEST_F(VstFilter, OnlyProgramZeroExists) {
     char text[25];
     std::memset(text, 'q', sizeof text);
     EXPECT_EQ(plugin.dispatch(effGetProgramNameIndexed, 1, 0, text), 0);
@@ -101,7 +101,7 @@ TEST_F(FilterModule, OnlyProgramZeroExists) {
     }
 }
 
-TEST_F(FilterModule, ParameterTextsAtTheDefaults) {
+TEST_F(VstFilter, ParameterTextsAtTheDefaults) {
     struct Case {
         VstInt32 index;
         const char* name;
@@ -124,7 +124,7 @@ TEST_F(FilterModule, ParameterTextsAtTheDefaults) {
     }
 }
 
-TEST_F(FilterModule, DisplayFollowsTheValue) {
+TEST_F(VstFilter, DisplayFollowsTheValue) {
     plugin.set(2, 0.49f);
     EXPECT_EQ(plugin.text(effGetParamDisplay, 2, 8), "Off");
     plugin.set(2, 0.5f);
@@ -133,7 +133,7 @@ TEST_F(FilterModule, DisplayFollowsTheValue) {
     EXPECT_EQ(plugin.text(effGetParamDisplay, 0, 8), "6.0");
 }
 
-TEST_F(FilterModule, ParameterPropertiesFollowTheGenericLayout) {
+TEST_F(VstFilter, ParameterPropertiesFollowTheGenericLayout) {
     struct Case {
         VstInt32 index;
         const char* label;
@@ -168,7 +168,7 @@ TEST_F(FilterModule, ParameterPropertiesFollowTheGenericLayout) {
     }
 }
 
-TEST_F(FilterModule, ParameterPropertiesRefuseIndicesOutOfRange) {
+TEST_F(VstFilter, ParameterPropertiesRefuseIndicesOutOfRange) {
     for (VstInt32 index : {-1, 4, 1000, std::numeric_limits<VstInt32>::min()}) {
         VstParameterProperties p;
         std::memset(&p, 0x5A, sizeof p);
@@ -179,12 +179,12 @@ TEST_F(FilterModule, ParameterPropertiesRefuseIndicesOutOfRange) {
     EXPECT_EQ(plugin.dispatch(effGetParameterProperties, 0, 0, nullptr), 0);
 }
 
-TEST_F(FilterModule, EveryParameterCanBeAutomated) {
+TEST_F(VstFilter, EveryParameterCanBeAutomated) {
     for (VstInt32 index = 0; index < 4; ++index)
         EXPECT_EQ(plugin.dispatch(effCanBeAutomated, index), 1) << index;
 }
 
-TEST_F(FilterModule, ParametersKeepToTheirRange) {
+TEST_F(VstFilter, ParametersKeepToTheirRange) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -212,7 +212,7 @@ TEST_F(FilterModule, ParametersKeepToTheirRange) {
     for (float s : block.out[0]) EXPECT_TRUE(std::isfinite(s));
 }
 
-TEST_F(FilterModule, ParameterIndicesOutOfRangeChangeNothing) {
+TEST_F(VstFilter, ParameterIndicesOutOfRangeChangeNothing) {
     std::vector<uint8_t> before = plugin.chunk();
     for (VstInt32 index : {-1, 4, 99, std::numeric_limits<VstInt32>::max()}) {
         plugin.set(index, 0.9f);
@@ -230,12 +230,12 @@ const std::vector<uint8_t> DEFAULT_CHUNK = {
     0x31, 0x30, 0x00, 0x00, 0x00, 0x00, 0x41, 0x63, 0x74, 0x76, 0x3F, 0x80, 0x00, 0x00,
 };
 
-TEST_F(FilterModule, DefaultChunkForBankAndProgram) {
+TEST_F(VstFilter, DefaultChunkForBankAndProgram) {
     EXPECT_EQ(plugin.chunk(0), DEFAULT_CHUNK);
     EXPECT_EQ(plugin.chunk(1), DEFAULT_CHUNK);
 }
 
-TEST_F(FilterModule, ChunkBufferIsReusedAndStaysValid) {
+TEST_F(VstFilter, ChunkBufferIsReusedAndStaysValid) {
     void* first = nullptr;
     void* second = nullptr;
     ASSERT_EQ(plugin.dispatch(effGetChunk, 0, 0, &first), 56);
@@ -245,7 +245,7 @@ TEST_F(FilterModule, ChunkBufferIsReusedAndStaysValid) {
     EXPECT_EQ(plugin.dispatch(effGetChunk, 0, 0, nullptr), 0);
 }
 
-TEST_F(FilterModule, ChunkRoundTripRestoresEveryParameter) {
+TEST_F(VstFilter, ChunkRoundTripRestoresEveryParameter) {
     const float values[] = {0.125f, 0.875f, 1.0f, 0.0f};
     for (VstInt32 i = 0; i < 4; ++i) plugin.set(i, values[i]);
     std::vector<uint8_t> saved = plugin.chunk();
@@ -261,7 +261,7 @@ TEST_F(FilterModule, ChunkRoundTripRestoresEveryParameter) {
     EXPECT_EQ(other.chunk(), DEFAULT_CHUNK);
 }
 
-TEST_F(FilterModule, RefusedChunksLoseNothing) {
+TEST_F(VstFilter, RefusedChunksLoseNothing) {
     plugin.set(0, 0.125f);
     std::vector<uint8_t> before = plugin.chunk();
     EXPECT_EQ(plugin.setChunk({}), 0);
@@ -273,7 +273,7 @@ TEST_F(FilterModule, RefusedChunksLoseNothing) {
     EXPECT_EQ(plugin.chunk(), before);
 }
 
-TEST_F(FilterModule, ChunkClaimingMoreThanItHoldsKeepsTheValues) {
+TEST_F(VstFilter, ChunkClaimingMoreThanItHoldsKeepsTheValues) {
     plugin.set(0, 0.125f);
     std::vector<uint8_t> before = plugin.chunk();
     std::vector<uint8_t> data(DEFAULT_CHUNK);
@@ -293,7 +293,7 @@ TEST_F(FilterModule, ChunkClaimingMoreThanItHoldsKeepsTheValues) {
     }
 }
 
-TEST_F(FilterModule, ArbitraryChunksNeverLeaveTheRange) {
+TEST_F(VstFilter, ArbitraryChunksNeverLeaveTheRange) {
     // Deterministic pseudo-random chunks of every length up to 300 bytes,
     // half of them starting with the tag.
     uint32_t seed = 12345;
@@ -316,7 +316,7 @@ TEST_F(FilterModule, ArbitraryChunksNeverLeaveTheRange) {
     for (float s : block.out[0]) EXPECT_TRUE(std::isfinite(s));
 }
 
-TEST_F(FilterModule, DefaultImpulseResponsePeaksSixteenSamplesLate) {
+TEST_F(VstFilter, DefaultImpulseResponsePeaksSixteenSamplesLate) {
     std::vector<float> out = impulseResponse(64);
     size_t peak = 0;
     for (size_t i = 0; i < out.size(); ++i)
@@ -325,7 +325,7 @@ TEST_F(FilterModule, DefaultImpulseResponsePeaksSixteenSamplesLate) {
     EXPECT_NEAR(out[16], 0.89, 0.02);
 }
 
-TEST_F(FilterModule, InactiveAndBypassedAreAPlainSixteenSampleDelay) {
+TEST_F(VstFilter, InactiveAndBypassedAreAPlainSixteenSampleDelay) {
     struct Case {
         const char* name;
         std::function<void(Instance&)> apply;
@@ -349,7 +349,7 @@ TEST_F(FilterModule, InactiveAndBypassedAreAPlainSixteenSampleDelay) {
     }
 }
 
-TEST_F(FilterModule, BypassOffReturnsToTheFilter) {
+TEST_F(VstFilter, BypassOffReturnsToTheFilter) {
     ASSERT_EQ(plugin.dispatch(effSetBypass, 0, 1), 1);
     ASSERT_EQ(plugin.dispatch(effSetBypass, 0, 0), 1);
     plugin.restart();
@@ -358,7 +358,7 @@ TEST_F(FilterModule, BypassOffReturnsToTheFilter) {
     EXPECT_NE(out[17], 0.0f);  // the filter's tail, which a plain delay has not
 }
 
-TEST_F(FilterModule, CanDoOnlyBypass) {
+TEST_F(VstFilter, CanDoOnlyBypass) {
     struct Case {
         const char* text;
         VstIntPtr answer;
@@ -371,7 +371,7 @@ TEST_F(FilterModule, CanDoOnlyBypass) {
     EXPECT_EQ(plugin.dispatch(effCanDo, 0, 0, nullptr), 0);
 }
 
-TEST_F(FilterModule, FloatAndDoubleProcessingAgree) {
+TEST_F(VstFilter, FloatAndDoubleProcessingAgree) {
     Instance twin(host, module.entry());
     twin.dispatch(effSetBlockSize, 0, 512);
     twin.restart();
@@ -395,7 +395,7 @@ TEST_F(FilterModule, FloatAndDoubleProcessingAgree) {
     EXPECT_GT(energy, 1.0);
 }
 
-TEST_F(FilterModule, BlocksOfAnySizeGiveTheSameStream) {
+TEST_F(VstFilter, BlocksOfAnySizeGiveTheSameStream) {
     Instance twin(host, module.entry());
     twin.dispatch(effSetBlockSize, 0, 512);
     twin.restart();
@@ -422,7 +422,7 @@ TEST_F(FilterModule, BlocksOfAnySizeGiveTheSameStream) {
     EXPECT_EQ(pieces, uneven);
 }
 
-TEST_F(FilterModule, FrameCountsOutsideTheBlockLeaveOutputsAlone) {
+TEST_F(VstFilter, FrameCountsOutsideTheBlockLeaveOutputsAlone) {
     for (VstInt32 frames : {513, -1, std::numeric_limits<VstInt32>::min(),
                             std::numeric_limits<VstInt32>::max()}) {
         Block<float> single(2, 600);
@@ -441,7 +441,7 @@ TEST_F(FilterModule, FrameCountsOutsideTheBlockLeaveOutputsAlone) {
     EXPECT_FALSE(full.outputUntouched());
 }
 
-TEST_F(FilterModule, MissingChannelBuffersSkipTheBlock) {
+TEST_F(VstFilter, MissingChannelBuffersSkipTheBlock) {
     Block<float> block(2, 64);
     plugin.effect->processReplacing(plugin.effect, nullptr, block.outPointers.data(), 64);
     plugin.effect->processReplacing(plugin.effect, block.inPointers.data(), nullptr, 64);
@@ -455,7 +455,7 @@ TEST_F(FilterModule, MissingChannelBuffersSkipTheBlock) {
     plugin.effect->processDoubleReplacing(plugin.effect, nullptr, nullptr, 64);
 }
 
-TEST_F(FilterModule, OldAccumulatingProcessAddsNothing) {
+TEST_F(VstFilter, OldAccumulatingProcessAddsNothing) {
     // Hosts use the replacing entries the flags announce; the old entry is
     // still safe to call and leaves the host's sums as they were.
     Block<float> block(2, 64);
@@ -465,7 +465,7 @@ TEST_F(FilterModule, OldAccumulatingProcessAddsNothing) {
     EXPECT_TRUE(block.outputUntouched());
 }
 
-TEST_F(FilterModule, BlockSizeChangeMovesTheLimit) {
+TEST_F(VstFilter, BlockSizeChangeMovesTheLimit) {
     plugin.dispatch(effMainsChanged, 0, 0);
     plugin.dispatch(effSetBlockSize, 0, 64);
     plugin.dispatch(effMainsChanged, 0, 1);
@@ -484,7 +484,7 @@ TEST_F(FilterModule, BlockSizeChangeMovesTheLimit) {
     }
 }
 
-TEST_F(FilterModule, AbsurdBlockSizeIsBounded) {
+TEST_F(VstFilter, AbsurdBlockSizeIsBounded) {
     plugin.dispatch(effSetBlockSize, 0, std::numeric_limits<VstInt32>::max());
     plugin.restart();
     Block<float> block(2, 2048);
@@ -493,7 +493,7 @@ TEST_F(FilterModule, AbsurdBlockSizeIsBounded) {
     EXPECT_NEAR(block.out[0][16], 0.89, 0.02);
 }
 
-TEST_F(FilterModule, SampleRateChangesTheFilter) {
+TEST_F(VstFilter, SampleRateChangesTheFilter) {
     std::vector<float> at44 = impulseResponse(64);
     plugin.dispatch(effMainsChanged, 0, 0);
     plugin.dispatch(effSetSampleRate, 0, 0, nullptr, 96000.0f);
@@ -505,7 +505,7 @@ TEST_F(FilterModule, SampleRateChangesTheFilter) {
     EXPECT_EQ(impulseResponse(64), at44);
 }
 
-TEST_F(FilterModule, InvalidSampleRatesKeepTheCurrentOne) {
+TEST_F(VstFilter, InvalidSampleRatesKeepTheCurrentOne) {
     std::vector<float> reference = impulseResponse(64);
     const float rates[] = {0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(),
                            std::numeric_limits<float>::infinity(),
@@ -517,7 +517,7 @@ TEST_F(FilterModule, InvalidSampleRatesKeepTheCurrentOne) {
     }
 }
 
-TEST_F(FilterModule, SuspendAndResumeClearTheMemories) {
+TEST_F(VstFilter, SuspendAndResumeClearTheMemories) {
     Block<float> block(2, 8);
     block.in[0][0] = 1.0f;
     process(plugin.effect, block, 8);  // the impulse is still inside the filter
@@ -541,7 +541,7 @@ TEST_F(FilterModule, SuspendAndResumeClearTheMemories) {
     EXPECT_NE(tail.out[0][8], 0.0f);
 }
 
-TEST_F(FilterModule, SpeakerArrangements) {
+TEST_F(VstFilter, SpeakerArrangements) {
     auto arrangement = [](VstInt32 type, VstInt32 channels) {
         VstSpeakerArrangement a;
         std::memset(&a, 0, sizeof a);
@@ -576,7 +576,7 @@ TEST_F(FilterModule, SpeakerArrangements) {
               0);
 }
 
-TEST_F(FilterModule, MonoArrangementProcessesOneChannel) {
+TEST_F(VstFilter, MonoArrangementProcessesOneChannel) {
     VstSpeakerArrangement mono;
     std::memset(&mono, 0, sizeof mono);
     mono.type = kSpeakerArrMono;
@@ -594,7 +594,7 @@ TEST_F(FilterModule, MonoArrangementProcessesOneChannel) {
     for (float s : block.out[1]) EXPECT_EQ(s, Block<float>::SENTINEL);
 }
 
-TEST_F(FilterModule, EveryOpcodeIsAnsweredSafely) {
+TEST_F(VstFilter, EveryOpcodeIsAnsweredSafely) {
     // Buffers large enough for any structure an opcode may write into.
     alignas(16) unsigned char buffer[4096];
     for (VstInt32 opcode = 0; opcode < 128; ++opcode) {
@@ -616,7 +616,7 @@ TEST_F(FilterModule, EveryOpcodeIsAnsweredSafely) {
     EXPECT_NEAR(impulseResponse(64)[16], 0.89, 0.02);
 }
 
-TEST_F(FilterModule, InstancesShareNoState) {
+TEST_F(VstFilter, InstancesShareNoState) {
     Instance other(host, module.entry());
     plugin.set(0, 0.125f);
     char name[] = "mine";
@@ -626,7 +626,7 @@ TEST_F(FilterModule, InstancesShareNoState) {
     EXPECT_EQ(other.chunk(), DEFAULT_CHUNK);
 }
 
-TEST_F(FilterModule, NoEditorYet) {
+TEST_F(VstFilter, NoEditorYet) {
     EXPECT_EQ(plugin.effect->flags & effFlagsHasEditor, 0);
     ERect* rect = reinterpret_cast<ERect*>(1);
     EXPECT_EQ(plugin.dispatch(effEditGetRect, 0, 0, &rect), 0);
