@@ -145,7 +145,7 @@ TEST_P(FindParameter, MatchesNamesThenIndices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, FindParameter,
-                         ::testing::Values(FindCase{"Gain", 0}, FindCase{"gain", 0}, FindCase{"MIX", 1},
+                         ::testing::Values(FindCase{"Gain", 0}, FindCase{"gain", 0}, FindCase{"MIX", 1}, FindCase{"mix AMOUNT", 1},
                                            FindCase{"2", 2}, FindCase{"0", 0}, FindCase{"3", -1},
                                            FindCase{"-1", -1}, FindCase{"Nope", -1}, FindCase{"", -1},
                                            FindCase{"99999999999999999999", -1}));

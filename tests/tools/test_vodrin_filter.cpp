@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <regex>
 #include <string>
 
 #include "ToolTestSupport.h"
@@ -102,6 +103,14 @@ TEST(VodrinFilterCli, TiltChangesTheBalance) {
   EXPECT_LT(level("high.wav", "0"), level("high.wav", "1"));
 }
 
+TEST(VodrinFilterCli, ParametersAreFoundByTheirFullNames) {
+  if (plugin().empty()) GTEST_SKIP() << "vodrin-filter.so is not built";
+  const ProcessResult r = runRender({"params", plugin(), "--param", "EQ Freq x10=1", "--param", "active=0"});
+  ASSERT_EQ(r.exitCode, 0) << describe(r);
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("param \\d: name=\"[^\"]*x10\" label=\"[^\"]*\" display=\"On\" value=1\\.0+"))) << r.out;
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("param \\d: name=\"Active\" label=\"[^\"]*\" display=\"Off\" value=0\\.0+"))) << r.out;
+}
+
 TEST(VodrinFilterCli, ChunkRoundTrip) {
   if (plugin().empty()) GTEST_SKIP() << "vodrin-filter.so is not built";
   TempDir dir;
@@ -111,10 +120,21 @@ TEST(VodrinFilterCli, ChunkRoundTrip) {
   r = runRender({"chunk", plugin(), "--chunk", dir.file("a.chunk"), "--save-chunk", dir.file("b.chunk")});
   ASSERT_EQ(r.exitCode, 0) << describe(r);
   EXPECT_EQ(tooltest::readBytes(dir.file("a.chunk")), tooltest::readBytes(dir.file("b.chunk")));
+  ASSERT_EQ(runRender({"chunk", plugin(), "--save-chunk", dir.file("default.chunk")}).exitCode, 0);
+
+  // Cut inside the values, the header still present: accepted, but no value is
+  // read, so the state stays the default one.
   const std::vector<uint8_t> saved = tooltest::readBytes(dir.file("a.chunk"));
-  tooltest::writeBytes(dir.file("short.chunk"), std::vector<uint8_t>(saved.begin(), saved.begin() + 20));
-  r = runRender({"chunk", plugin(), "--chunk", dir.file("short.chunk")});
-  EXPECT_EQ(r.exitCode, 1) << describe(r);  // refused, not crashed
+  tooltest::writeBytes(dir.file("cut.chunk"), std::vector<uint8_t>(saved.begin(), saved.begin() + 30));
+  r = runRender({"chunk", plugin(), "--chunk", dir.file("cut.chunk"), "--save-chunk", dir.file("after-cut.chunk")});
+  ASSERT_EQ(r.exitCode, 0) << describe(r);
+  EXPECT_EQ(tooltest::readBytes(dir.file("after-cut.chunk")), tooltest::readBytes(dir.file("default.chunk")));
+
+  // Shorter than one word: refused, reported, not crashed.
+  tooltest::writeBytes(dir.file("tiny.chunk"), std::vector<uint8_t>(saved.begin(), saved.begin() + 3));
+  r = runRender({"chunk", plugin(), "--chunk", dir.file("tiny.chunk")});
+  EXPECT_EQ(r.exitCode, 1) << describe(r);
+  EXPECT_TRUE(contains(r.err, "refused the chunk")) << r.err;
 }
 
 }  // namespace

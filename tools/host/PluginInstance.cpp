@@ -205,10 +205,14 @@ VstInt32 PluginInstance::findParameter(const std::string& nameOrIndex) {
   const VstInt32 count = numParams();
   for (VstInt32 i = 0; i < count; ++i)
     if (parameterName(i) == nameOrIndex) return i;
-  // Names are often cut short or cased differently in a shell; accept those too.
+  // Names are often cased differently in a shell, or cut to fit eight
+  // characters while the properties carry the full label; accept those too.
   const std::string wanted = lower(nameOrIndex);
   for (VstInt32 i = 0; i < count; ++i)
     if (lower(parameterName(i)) == wanted) return i;
+  VstParameterProperties properties{};
+  for (VstInt32 i = 0; i < count; ++i)
+    if (parameterProperties(i, properties) && !wanted.empty() && lower(properties.label) == wanted) return i;
   if (isDecimal(nameOrIndex)) {
     const long index = std::stol(nameOrIndex);
     if (index < count) return static_cast<VstInt32>(index);

@@ -100,7 +100,8 @@ class PluginInstance {
   ParameterInfo parameterInfo(VstInt32 index);
   float getParameter(VstInt32 index);
   void setParameter(VstInt32 index, float value);
-  // A parameter by exact name, or by decimal index; -1 when neither matches.
+  // A parameter by name (exact, then ignoring case, then the full label of its
+  // properties), or by decimal index; -1 when nothing matches.
   VstInt32 findParameter(const std::string& nameOrIndex);
 
   // State chunk (program = true: effGetChunk index 1). Throws HostError when
