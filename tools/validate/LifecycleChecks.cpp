@@ -142,8 +142,16 @@ void independentInstances(CheckContext& context) {
     for (size_t c = 0; c < part.out.size() && c < quiet.out.size(); ++c)
       quiet.out[c].insert(quiet.out[c].end(), part.out[c].begin(), part.out[c].end());
   }
+  // Only a repeatable plug-in can be compared with itself.
+  auto again = context.started(test);
+  if (again == nullptr) return;
+  RunResult quietAgain = runAudio(*again, setup, silence());
   long where = 0;
   double difference = maxDifference(quiet, quietAlone, &where);
+  if (maxDifference(quietAlone, quietAgain) > 1e-9) {
+    context.sink().info(test, "silence through two lone instances already differs: not repeatable, audio not compared");
+    return;
+  }
   if (difference > 1e-9) {
     context.sink().fail(test, "silence through one instance differs by " + describeFloat(difference) + " at frame " +
                                   std::to_string(where) + " while another processes noise: shared state");

@@ -83,9 +83,11 @@ void checkReadBack(CheckContext& context, PluginInstance& plugin) {
         findings.add(what + " (outside 0..1)");
         ++problems;
       } else if (!steps.empty()) {
+        // Either the plug-in keeps the value as set, or it quantizes to its nearest step.
         double want = nearest(steps, v);
         bool tie = std::fabs(std::fabs(r - v) - std::fabs(want - v)) <= kStepTolerance;
-        if (std::fabs(r - want) > kStepTolerance && !tie) {
+        bool asSet = std::fabs(r - v) <= kStepTolerance;
+        if (std::fabs(r - want) > kStepTolerance && !tie && !asSet) {
           findings.add(what + ", not its nearest step " + describeFloat(want) + " of " + std::to_string(steps.size()));
           ++problems;
         }

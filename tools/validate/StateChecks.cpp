@@ -60,6 +60,21 @@ std::string health(PluginInstance& plugin) {
   return "";
 }
 
+// A restored value matches when equal within the rounding of a chunk that
+// stores the plug-in's own units, or when a stepped parameter kept as set
+// comes back as the step it stands for.
+bool sameSetting(PluginInstance& plugin, VstInt32 index, float before, float after) {
+  if (std::fabs(before - after) <= 1e-6f) return true;
+  VstParameterProperties props{};
+  if (plugin.dispatch(effGetParameterProperties, index, 0, &props) != 1) return false;
+  if ((props.flags & kVstParameterIsSwitch) != 0) return after == (before >= 0.5f ? 1.0f : 0.0f);
+  if ((props.flags & kVstParameterUsesIntegerMinMax) != 0 && props.maxInteger > props.minInteger) {
+    float steps = static_cast<float>(props.maxInteger - props.minInteger);
+    return std::fabs(after - std::round(before * steps) / steps) <= 1e-6f;
+  }
+  return false;
+}
+
 bool reverberant(PluginInstance& plugin) {
   VstIntPtr category = plugin.dispatch(effGetPlugCategory);
   return category == kPlugCategRoomFx || category == kPlugCategGenerator || category == kPlugCategSynth;
@@ -101,7 +116,7 @@ void checkRoundTrip(CheckContext& context, VstInt32 kind) {
   for (VstInt32 p = 0; p < a->effect()->numParams; ++p) {
     float va = a->getParameter(p);
     float vb = b->getParameter(p);
-    if (!(va == vb)) findings.add("parameter " + std::to_string(p) + " was " + describeFloat(va) + ", restores as " + describeFloat(vb));
+    if (!sameSetting(*a, p, va, vb)) findings.add("parameter " + std::to_string(p) + " was " + describeFloat(va) + ", restores as " + describeFloat(vb));
   }
   RunResult heardA = listen(*a);
   RunResult heardB = listen(*b);
