@@ -17,7 +17,11 @@ QNEditor::QNEditor(QNEffect* boundEffect)
       parameterCount(boundEffect->getParameterCount()),
       highlightTypes(new int32_t[parameterCount > 0 ? parameterCount : 0]()) {}
 
-QNEditor::~QNEditor() = default;
+// A host may close the plug-in with its window still open: the frame and its
+// controls go with the editor rather than outliving it.
+QNEditor::~QNEditor() {
+    if (frame != nullptr) QNEditor::close();
+}
 
 // The kit's parameter hook; refreshes come from updateEditor instead.
 void QNEditor::setParameter(long, float) {}
