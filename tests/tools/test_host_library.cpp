@@ -37,9 +37,9 @@ struct EntryCase {
   const char* entryName;
 };
 
-class EntryLookup : public ::testing::TestWithParam<EntryCase> {};
+class ToolsHostEntryLookup : public ::testing::TestWithParam<EntryCase> {};
 
-TEST_P(EntryLookup, FindsTheEntryAndCreatesTheEffect) {
+TEST_P(ToolsHostEntryLookup, FindsTheEntryAndCreatesTheEffect) {
   auto library = PluginLibrary::open(tooltest::fixturePlugin(GetParam().variant));
   EXPECT_EQ(library->entryName(), GetParam().entryName);
   PluginInstance plugin(library);
@@ -47,7 +47,7 @@ TEST_P(EntryLookup, FindsTheEntryAndCreatesTheEffect) {
   EXPECT_EQ(plugin.numInputs(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, EntryLookup,
+INSTANTIATE_TEST_SUITE_P(Tools, ToolsHostEntryLookup,
                          ::testing::Values(EntryCase{"good", "VSTPluginMain"}, EntryCase{"main_only", "main"}));
 
 struct LoadFailure {
@@ -55,9 +55,9 @@ struct LoadFailure {
   const char* message;
 };
 
-class LoadFailures : public ::testing::TestWithParam<LoadFailure> {};
+class ToolsHostLoadFailures : public ::testing::TestWithParam<LoadFailure> {};
 
-TEST_P(LoadFailures, AreReportedAsHostErrors) {
+TEST_P(ToolsHostLoadFailures, AreReportedAsHostErrors) {
   const std::string variant = GetParam().variant;
   const std::string path = variant[0] == '/' ? variant : tooltest::fixturePlugin(variant);
   try {
@@ -69,7 +69,7 @@ TEST_P(LoadFailures, AreReportedAsHostErrors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Variants, LoadFailures,
+    Tools, ToolsHostLoadFailures,
     ::testing::Values(LoadFailure{"no_entry", "exports neither VSTPluginMain nor main"},
                       LoadFailure{"null_entry", "returned no effect"},
                       LoadFailure{"bad_magic", "wrong magic 0x4e6f7065"},  // 'Nope'
@@ -77,14 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadFailure{"/nonexistent/plugin.so", "cannot load plug-in"},
                       LoadFailure{"/etc/hostname", "cannot load plug-in"}));
 
-TEST(HostCallback, AnswersTheVersionWhileTheEntryRuns) {
+TEST(ToolsHostCallback, AnswersTheVersionWhileTheEntryRuns) {
   const std::string path = tooltest::fixturePlugin("good");
   FixtureLog log(path);
   auto plugin = PluginInstance::load(path);
   EXPECT_EQ(log.text(), "hostversion:2400");
 }
 
-TEST(HostLifeCycle, DrivesThePluginInHostOrder) {
+TEST(ToolsHostLifeCycle, DrivesThePluginInHostOrder) {
   const std::string path = tooltest::fixturePlugin("good");
   FixtureLog log(path);
   {
@@ -102,7 +102,7 @@ TEST(HostLifeCycle, DrivesThePluginInHostOrder) {
             "stop mains:0 rate:96000 block:128 mains:1 start stop mains:0 close");
 }
 
-TEST(HostTexts, KeepLongTextsAndCutUnterminatedOnes) {
+TEST(ToolsHostTexts, KeepLongTextsAndCutUnterminatedOnes) {
   auto good = PluginInstance::load(tooltest::fixturePlugin("good"));
   EXPECT_EQ(good->effectName(), "Fixture Delay With A Name Longer Than Thirty-Two");
   EXPECT_EQ(good->parameterName(2), "A parameter name far beyond eight characters");
@@ -117,7 +117,7 @@ TEST(HostTexts, KeepLongTextsAndCutUnterminatedOnes) {
   EXPECT_EQ(nonsense->parameterDisplay(0), cut);
 }
 
-TEST(HostParameters, PropertiesAreReadAndTerminated) {
+TEST(ToolsHostParameters, PropertiesAreReadAndTerminated) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
   VstParameterProperties properties{};
   EXPECT_FALSE(plugin->parameterProperties(0, properties));
@@ -137,20 +137,20 @@ struct FindCase {
   VstInt32 index;
 };
 
-class FindParameter : public ::testing::TestWithParam<FindCase> {};
+class ToolsHostFindParameter : public ::testing::TestWithParam<FindCase> {};
 
-TEST_P(FindParameter, MatchesNamesThenIndices) {
+TEST_P(ToolsHostFindParameter, MatchesNamesThenIndices) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
   EXPECT_EQ(plugin->findParameter(GetParam().text), GetParam().index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FindParameter,
+INSTANTIATE_TEST_SUITE_P(Tools, ToolsHostFindParameter,
                          ::testing::Values(FindCase{"Gain", 0}, FindCase{"gain", 0}, FindCase{"MIX", 1}, FindCase{"mix AMOUNT", 1},
                                            FindCase{"2", 2}, FindCase{"0", 0}, FindCase{"3", -1},
                                            FindCase{"-1", -1}, FindCase{"Nope", -1}, FindCase{"", -1},
                                            FindCase{"99999999999999999999", -1}));
 
-TEST(HostChunks, RoundTripRestoresParameters) {
+TEST(ToolsHostChunks, RoundTripRestoresParameters) {
   auto first = PluginInstance::load(tooltest::fixturePlugin("good"));
   first->setParameter(0, 0.125f);
   first->setParameter(2, 0.75f);
@@ -169,12 +169,12 @@ TEST(HostChunks, RoundTripRestoresParameters) {
   EXPECT_EQ(second->getParameter(0), 0.125f);  // a refused chunk changes nothing
 }
 
-TEST(HostChunks, ChunkSizeWithoutDataIsAnError) {
+TEST(ToolsHostChunks, ChunkSizeWithoutDataIsAnError) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("nonsense"));
   EXPECT_THROW(plugin->getChunk(true), HostError);
 }
 
-TEST(HostCallback, RecordsEditGestures) {
+TEST(ToolsHostCallback, RecordsEditGestures) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
   plugin->host().clearCalls();
   ASSERT_EQ(plugin->dispatch(effVendorSpecific, kFixtureEditGesture), 1);
@@ -188,7 +188,7 @@ TEST(HostCallback, RecordsEditGestures) {
   EXPECT_EQ(calls[2].index, 1);
 }
 
-TEST(HostCallback, AnswersTheUsualQueries) {
+TEST(ToolsHostCallback, AnswersTheUsualQueries) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
   plugin->prepare(48000.0, 300);
   AEffect* effect = plugin->effect();
@@ -204,7 +204,7 @@ TEST(HostCallback, AnswersTheUsualQueries) {
   EXPECT_EQ(vodrinHostCallback(effect, 9999, 0, 0, nullptr, 0.0f), 0);  // unknown: no crash, no answer
 }
 
-TEST(HostProcessing, DelaysAnImpulseInBothPrecisions) {
+TEST(ToolsHostProcessing, DelaysAnImpulseInBothPrecisions) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
   plugin->open();
   ASSERT_TRUE(plugin->setProcessPrecision(true));
@@ -224,7 +224,7 @@ TEST(HostProcessing, DelaysAnImpulseInBothPrecisions) {
   EXPECT_EQ(outF.channel(0)[kFixtureLatency], 0.25f);
 }
 
-TEST(HostProcessing, RefusesBlocksThatDoNotFit) {
+TEST(ToolsHostProcessing, RefusesBlocksThatDoNotFit) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
   plugin->open();
   plugin->prepare(44100.0, 32);
@@ -235,7 +235,7 @@ TEST(HostProcessing, RefusesBlocksThatDoNotFit) {
   EXPECT_THROW(plugin->processFloat(shortIn, out, 16), HostError);
 }
 
-TEST(HostThirdParty, ZamEq2ReportsItsIdentityAndParameters) {
+TEST(ToolsHostThirdParty, ZamEq2ReportsItsIdentityAndParameters) {
   const std::string path = tooltest::installedPlugin("ZamEQ2-vst.so");
   if (path.empty()) GTEST_SKIP() << "/usr/lib/vst/ZamEQ2-vst.so is not installed (zam-plugins)";
   tooltest::ThirdPartyLeakScope leaks;
@@ -254,7 +254,7 @@ TEST(HostThirdParty, ZamEq2ReportsItsIdentityAndParameters) {
   EXPECT_NE(plugin->parameterDisplay(master), before);
 }
 
-TEST(HostThirdParty, LspChunkRestoresTheSameChunk) {
+TEST(ToolsHostThirdParty, LspChunkRestoresTheSameChunk) {
   const std::string path = tooltest::installedPlugin("lsp-plugins/para-equalizer-x16-stereo.so");
   if (path.empty()) GTEST_SKIP() << "LSP parametric equaliser is not installed (lsp-plugins-vst)";
   tooltest::ThirdPartyLeakScope leaks;

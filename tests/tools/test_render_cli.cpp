@@ -43,7 +43,7 @@ struct FailureCase {
   const char* message;  // expected in stderr
 };
 
-class CliFailures : public ::testing::TestWithParam<FailureCase> {
+class ToolsCliFailures : public ::testing::TestWithParam<FailureCase> {
  protected:
   void SetUp() override {
     tooltest::writeAudio(dir.file("stereo.wav"), impulses(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 4000));
@@ -67,7 +67,7 @@ class CliFailures : public ::testing::TestWithParam<FailureCase> {
   TempDir dir;
 };
 
-TEST_P(CliFailures, ExitWithAClearMessageAndLeaveNoOutput) {
+TEST_P(ToolsCliFailures, ExitWithAClearMessageAndLeaveNoOutput) {
   const FailureCase& c = GetParam();
   const ProcessResult r = runRender(expand(c.arguments), dir.path());
   EXPECT_EQ(r.exitCode, c.exitCode) << describe(r);
@@ -78,7 +78,7 @@ TEST_P(CliFailures, ExitWithAClearMessageAndLeaveNoOutput) {
 const std::string kGood = "{fixture:good}";
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, CliFailures,
+    Tools, ToolsCliFailures,
     ::testing::Values(
         FailureCase{"UnknownOption", {"--frobnicate"}, 2, "unknown option --frobnicate"},
         FailureCase{"TwoInputs", {"-p", kGood, "a.wav", "b.wav", "-o", "{dir}/out.wav"}, 2, "one input file"},
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnwritableOutput", {"-p", kGood, "-o", "{dir}/no/such/dir/out.wav"}, 1, "cannot create audio file"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-TEST(Cli, HelpListsTheCommandsAndOptions) {
+TEST(ToolsCliBasics, HelpListsTheCommandsAndOptions) {
   const ProcessResult r = runRender({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   for (const char* part : {"Usage:", "render", "info", "params", "chunk", "--block", "--double", "--param",
@@ -124,11 +124,11 @@ struct FormatCase {
   int rate;
 };
 
-class FormatRoundTrip : public ::testing::TestWithParam<FormatCase> {};
+class ToolsCliFormatRoundTrip : public ::testing::TestWithParam<FormatCase> {};
 
 // The fixture is a pure delay at unity gain, so with compensation the output
 // must equal the input exactly, in the input's own format.
-TEST_P(FormatRoundTrip, KeepsFormatRateChannelsLengthAndSamples) {
+TEST_P(ToolsCliFormatRoundTrip, KeepsFormatRateChannelsLengthAndSamples) {
   const FormatCase& c = GetParam();
   TempDir dir;
   const std::string in = dir.file(std::string("in.") + c.extension);
@@ -150,7 +150,7 @@ TEST_P(FormatRoundTrip, KeepsFormatRateChannelsLengthAndSamples) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, FormatRoundTrip,
+    Tools, ToolsCliFormatRoundTrip,
     ::testing::Values(FormatCase{"WavPcm16Mono", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 44100},
                       FormatCase{"WavFloatStereo", "wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000},
                       FormatCase{"WavPcm24Stereo", "wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 88200},
@@ -166,9 +166,9 @@ struct AlignCase {
   int64_t shift;
 };
 
-class CliLatency : public ::testing::TestWithParam<AlignCase> {};
+class ToolsCliLatency : public ::testing::TestWithParam<AlignCase> {};
 
-TEST_P(CliLatency, ReportsAndOptionallyCompensatesTheDelay) {
+TEST_P(ToolsCliLatency, ReportsAndOptionallyCompensatesTheDelay) {
   TempDir dir;
   const Audio source = impulses(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100, 1000);
   tooltest::writeAudio(dir.file("in.wav"), source);
@@ -187,13 +187,13 @@ TEST_P(CliLatency, ReportsAndOptionallyCompensatesTheDelay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, CliLatency,
+    Tools, ToolsCliLatency,
     ::testing::Values(AlignCase{"Compensated", {"--compensate-latency"}, 0},
                       AlignCase{"CompensatedDouble", {"--compensate-latency", "--double", "--block", "7"}, 0},
                       AlignCase{"Uncompensated", {"--block", "64"}, kFixtureLatency}),
     [](const ::testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
 
-TEST(Cli, ParametersSetByNameOrIndexReadBack) {
+TEST(ToolsCliBasics, ParametersSetByNameOrIndexReadBack) {
   const ProcessResult r = runRender({"params", tooltest::fixturePlugin("good"), "--param", "gain=0.125", "--param", "1=1"});
   ASSERT_EQ(r.exitCode, 0) << describe(r);
   EXPECT_TRUE(contains(r.out, "param 0: name=\"Gain\" label=\"dB\" display=\"12\" value=0.125000 automatable=yes"))
@@ -203,7 +203,7 @@ TEST(Cli, ParametersSetByNameOrIndexReadBack) {
       << r.out;
 }
 
-TEST(Cli, ChunkSavedAndRestoredGivesTheSameState) {
+TEST(ToolsCliBasics, ChunkSavedAndRestoredGivesTheSameState) {
   TempDir dir;
   const std::string plugin = tooltest::fixturePlugin("good");
   ProcessResult r = runRender({"chunk", plugin, "--param", "Gain=0.25", "--save-chunk", dir.file("a.chunk")});
@@ -217,7 +217,7 @@ TEST(Cli, ChunkSavedAndRestoredGivesTheSameState) {
   EXPECT_TRUE(contains(r.out, "name=\"Gain\" label=\"dB\" display=\"25\" value=0.250000")) << r.out;
 }
 
-TEST(Cli, RenderRestoresTheChunkAndSavesItAfterwards) {
+TEST(ToolsCliBasics, RenderRestoresTheChunkAndSavesItAfterwards) {
   TempDir dir;
   const std::string plugin = tooltest::fixturePlugin("good");
   tooltest::writeAudio(dir.file("in.wav"), impulses(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 500));
@@ -229,7 +229,7 @@ TEST(Cli, RenderRestoresTheChunkAndSavesItAfterwards) {
   EXPECT_EQ(tooltest::readBytes(dir.file("a.chunk")), tooltest::readBytes(dir.file("b.chunk")));
 }
 
-TEST(Cli, InfoPrintsIdentityParametersAndChunk) {
+TEST(ToolsCliBasics, InfoPrintsIdentityParametersAndChunk) {
   const ProcessResult r = runRender({"info", "-p", tooltest::fixturePlugin("main_only")});
   ASSERT_EQ(r.exitCode, 0) << describe(r);
   for (const char* part :
@@ -242,7 +242,7 @@ TEST(Cli, InfoPrintsIdentityParametersAndChunk) {
     EXPECT_TRUE(contains(r.out, part)) << part << "\n" << r.out;
 }
 
-TEST(Cli, DemoIsWrittenToDemoWavAndIsDeterministic) {
+TEST(ToolsCliBasics, DemoIsWrittenToDemoWavAndIsDeterministic) {
   TempDir dir;
   const std::string plugin = tooltest::fixturePlugin("good");
   ProcessResult r = runRender({"-p", plugin, "--compensate-latency"}, dir.path());
@@ -259,7 +259,7 @@ TEST(Cli, DemoIsWrittenToDemoWavAndIsDeterministic) {
   EXPECT_EQ(tooltest::readBytes(dir.file("again.wav")), tooltest::readBytes(dir.file("demo.wav")));
 }
 
-TEST(CliThirdParty, ZamEq2AtNeutralSettingsPassesASine) {
+TEST(ToolsCliThirdParty, ZamEq2AtNeutralSettingsPassesASine) {
   const std::string plugin = tooltest::installedPlugin("ZamEQ2-vst.so");
   if (plugin.empty()) GTEST_SKIP() << "/usr/lib/vst/ZamEQ2-vst.so is not installed (zam-plugins)";
   TempDir dir;
@@ -274,7 +274,7 @@ TEST(CliThirdParty, ZamEq2AtNeutralSettingsPassesASine) {
   EXPECT_NEAR(20.0 * std::log10(ratio), 0.0, 0.1);
 }
 
-TEST(CliThirdParty, ZamEq2MasterGainChangesTheLevelAndRefusesDouble) {
+TEST(ToolsCliThirdParty, ZamEq2MasterGainChangesTheLevelAndRefusesDouble) {
   const std::string plugin = tooltest::installedPlugin("ZamEQ2-vst.so");
   if (plugin.empty()) GTEST_SKIP() << "/usr/lib/vst/ZamEQ2-vst.so is not installed (zam-plugins)";
   TempDir dir;
@@ -295,7 +295,7 @@ TEST(CliThirdParty, ZamEq2MasterGainChangesTheLevelAndRefusesDouble) {
   EXPECT_FALSE(tooltest::fileExists(dir.file("c.wav")));  // refused before rendering
 }
 
-TEST(CliThirdParty, ZamEq2InfoNamesTheEffect) {
+TEST(ToolsCliThirdParty, ZamEq2InfoNamesTheEffect) {
   const std::string plugin = tooltest::installedPlugin("ZamEQ2-vst.so");
   if (plugin.empty()) GTEST_SKIP() << "/usr/lib/vst/ZamEQ2-vst.so is not installed (zam-plugins)";
   const ProcessResult r = runRender({"info", plugin});
@@ -305,7 +305,7 @@ TEST(CliThirdParty, ZamEq2InfoNamesTheEffect) {
   EXPECT_TRUE(contains(r.out, "name=\"Master Gain\" label=\"dB\"")) << r.out;
 }
 
-TEST(CliThirdParty, LspStereoChunkRoundTrip) {
+TEST(ToolsCliThirdParty, LspStereoChunkRoundTrip) {
   const std::string plugin = tooltest::installedPlugin("lsp-plugins/para-equalizer-x16-stereo.so");
   if (plugin.empty()) GTEST_SKIP() << "LSP parametric equaliser is not installed (lsp-plugins-vst)";
   TempDir dir;
@@ -319,7 +319,7 @@ TEST(CliThirdParty, LspStereoChunkRoundTrip) {
   EXPECT_TRUE(std::regex_search(r.out, std::regex("name=\"g_out\" label=\"dB\" display=\"[^\"]*\" value=0\\.30000"))) << r.out;
 }
 
-TEST(CliThirdParty, LspStereoRendersAStereoFileWithSidechainSilent) {
+TEST(ToolsCliThirdParty, LspStereoRendersAStereoFileWithSidechainSilent) {
   const std::string plugin = tooltest::installedPlugin("lsp-plugins/sc-compressor-stereo.so");
   if (plugin.empty()) GTEST_SKIP() << "LSP side-chain compressor is not installed (lsp-plugins-vst)";
   TempDir dir;

@@ -29,9 +29,9 @@ struct MapCase {
   const char* error;  // nullptr when the map is valid
 };
 
-class ChannelMapping : public ::testing::TestWithParam<MapCase> {};
+class ToolsRenderChannelMapping : public ::testing::TestWithParam<MapCase> {};
 
-TEST_P(ChannelMapping, FollowsTheDocumentedRules) {
+TEST_P(ToolsRenderChannelMapping, FollowsTheDocumentedRules) {
   const MapCase& c = GetParam();
   if (c.error) {
     try {
@@ -53,7 +53,7 @@ std::string mapName(const ::testing::TestParamInfo<MapCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Counts, ChannelMapping,
+    Tools, ToolsRenderChannelMapping,
     ::testing::Values(MapCase{1, 1, 1, {0}, {0}, nullptr},                  // mono effect
                       MapCase{1, 2, 2, {0, 0}, {0}, nullptr},               // mono file feeds both inputs
                       MapCase{2, 2, 2, {0, 1}, {0, 1}, nullptr},            // stereo one to one
@@ -73,7 +73,7 @@ Options parse(std::vector<std::string> arguments) {
   return parseOptions(static_cast<int>(argv.size()), argv.data());
 }
 
-TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
+TEST(ToolsRenderCommandLine, ReadsEveryOptionInBothSpellings) {
   const Options o = parse({"--param", "Gain=0.25", "--block=64", "--double", "-o", "out.wav", "in.wav",
                            "--param=a=b=1", "--chunk", "c.bin", "--save-chunk=d.bin", "--compensate-latency",
                            "-p", "x.so", "--rate", "48000", "--", "--odd-name.wav"});
@@ -94,12 +94,12 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(o.positional, (std::vector<std::string>{"in.wav", "--odd-name.wav"}));
 }
 
-class CommandLineErrors : public ::testing::TestWithParam<std::vector<std::string>> {};
+class ToolsRenderCommandLineErrors : public ::testing::TestWithParam<std::vector<std::string>> {};
 
-TEST_P(CommandLineErrors, AreUsageErrors) { EXPECT_THROW(parse(GetParam()), UsageError); }
+TEST_P(ToolsRenderCommandLineErrors, AreUsageErrors) { EXPECT_THROW(parse(GetParam()), UsageError); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, CommandLineErrors,
+    Tools, ToolsRenderCommandLineErrors,
     ::testing::Values(std::vector<std::string>{"--block", "0"}, std::vector<std::string>{"--block", "65537"},
                       std::vector<std::string>{"--block", "1.5"}, std::vector<std::string>{"--block", "12x"},
                       std::vector<std::string>{"--block"}, std::vector<std::string>{"--param", "Gain"},
@@ -117,9 +117,9 @@ struct AlignCase {
   int64_t frames;
 };
 
-class LatencyAlignment : public ::testing::TestWithParam<AlignCase> {};
+class ToolsRenderLatencyAlignment : public ::testing::TestWithParam<AlignCase> {};
 
-TEST_P(LatencyAlignment, ImpulsesLandWhereExpected) {
+TEST_P(ToolsRenderLatencyAlignment, ImpulsesLandWhereExpected) {
   const AlignCase& c = GetParam();
   constexpr int64_t kLeftAt = 5, kRightAt = 9;
   std::vector<double> input(static_cast<size_t>(c.frames * 2), 0.0);
@@ -150,7 +150,7 @@ TEST_P(LatencyAlignment, ImpulsesLandWhereExpected) {
   EXPECT_EQ(sink.samples(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, LatencyAlignment,
+INSTANTIATE_TEST_SUITE_P(Tools, ToolsRenderLatencyAlignment,
                          ::testing::Values(AlignCase{1, true, false, 300}, AlignCase{7, true, false, 300},
                                            AlignCase{37, true, true, 300}, AlignCase{64, true, false, 300},
                                            AlignCase{512, true, true, 300}, AlignCase{64, false, false, 300},
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, LatencyAlignment,
                                   (c.doublePrecision ? "Double" : "Float") + std::to_string(c.frames) + "Frames";
                          });
 
-TEST(Renderer, MonoSourceFeedsBothInputsOfAStereoPlugin) {
+TEST(ToolsRenderRenderer, MonoSourceFeedsBothInputsOfAStereoPlugin) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
   plugin->open();
   plugin->prepare(44100.0, 32);
@@ -182,7 +182,7 @@ TEST(Renderer, MonoSourceFeedsBothInputsOfAStereoPlugin) {
   EXPECT_EQ(sink.samples()[3], 0.5);
 }
 
-TEST(Renderer, RejectsAMapThatDoesNotFitThePlugin) {
+TEST(ToolsRenderRenderer, RejectsAMapThatDoesNotFitThePlugin) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
   plugin->open();
   plugin->prepare(44100.0, 32);
@@ -200,7 +200,7 @@ std::vector<double> readDemo(double rate, int channels) {
   return samples;
 }
 
-TEST(Demo, IsDeterministicAndHasTheAdvertisedLength) {
+TEST(ToolsRenderDemo, IsDeterministicAndHasTheAdvertisedLength) {
   const std::vector<double> first = readDemo(48000.0, 2);
   EXPECT_EQ(first, readDemo(48000.0, 2));
   EXPECT_EQ(first.size(), static_cast<size_t>(6.0 * 48000.0) * 2);
@@ -213,7 +213,7 @@ TEST(Demo, IsDeterministicAndHasTheAdvertisedLength) {
   for (size_t i = 0; i < floats.size(); ++i) ASSERT_EQ(floats[i], static_cast<float>(first[i])) << i;
 }
 
-TEST(Demo, NoiseComesInBurstsWithDifferentSides) {
+TEST(ToolsRenderDemo, NoiseComesInBurstsWithDifferentSides) {
   const double rate = 44100.0;
   const std::vector<double> s = readDemo(rate, 2);
   auto energy = [&](double from, double to, int channel) {
@@ -234,7 +234,7 @@ TEST(Demo, NoiseComesInBurstsWithDifferentSides) {
 
 // The sweep's instantaneous frequency is f1 * (f2/f1)^(t/T); zero crossings in a
 // short window measure it.
-TEST(Demo, SweepRisesExponentially) {
+TEST(ToolsRenderDemo, SweepRisesExponentially) {
   const double rate = 96000.0;
   const std::vector<double> s = readDemo(rate, 1);
   auto measuredHz = [&](double seconds, double window) {

@@ -27,7 +27,7 @@ std::string describe(const ProcessResult& r) {
   return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
 }
 
-TEST(VodrinFilterCli, InfoShowsTheIdentity) {
+TEST(ToolsVodrinBasics, InfoShowsTheIdentity) {
   if (plugin().empty()) GTEST_SKIP() << "vodrin-filter.so is not built";
   const ProcessResult r = runRender({"info", plugin()});
   ASSERT_EQ(r.exitCode, 0) << describe(r);
@@ -41,7 +41,7 @@ TEST(VodrinFilterCli, InfoShowsTheIdentity) {
 
 // Switched off, the filter is a clean 16-sample delay: compensated, the output
 // is the input to the last bit, in both precisions.
-TEST(VodrinFilterCli, InactiveCompensatedIsTheInput) {
+TEST(ToolsVodrinBasics, InactiveCompensatedIsTheInput) {
   if (plugin().empty()) GTEST_SKIP() << "vodrin-filter.so is not built";
   for (const char* precision : {"--block=512", "--double"}) {
     TempDir dir;
@@ -58,7 +58,7 @@ TEST(VodrinFilterCli, InactiveCompensatedIsTheInput) {
 
 // At the flat gain the filter passes a sine at its level, and with
 // compensation the output lines up with the input (best lag 0).
-TEST(VodrinFilterCli, FlatSettingPassesAnAlignedSine) {
+TEST(ToolsVodrinBasics, FlatSettingPassesAnAlignedSine) {
   if (plugin().empty()) GTEST_SKIP() << "vodrin-filter.so is not built";
   TempDir dir;
   const Audio source = tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 22050, 1000.0, 0.5);
@@ -86,7 +86,7 @@ TEST(VodrinFilterCli, FlatSettingPassesAnAlignedSine) {
   EXPECT_EQ(bestLag, 0);
 }
 
-TEST(VodrinFilterCli, TiltChangesTheBalance) {
+TEST(ToolsVodrinBasics, TiltChangesTheBalance) {
   if (plugin().empty()) GTEST_SKIP() << "vodrin-filter.so is not built";
   TempDir dir;
   tooltest::writeAudio(dir.file("low.wav"), tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, 44100, 22050, 50.0, 0.25));
@@ -103,7 +103,7 @@ TEST(VodrinFilterCli, TiltChangesTheBalance) {
   EXPECT_LT(level("high.wav", "0"), level("high.wav", "1"));
 }
 
-TEST(VodrinFilterCli, ParametersAreFoundByTheirFullNames) {
+TEST(ToolsVodrinBasics, ParametersAreFoundByTheirFullNames) {
   if (plugin().empty()) GTEST_SKIP() << "vodrin-filter.so is not built";
   const ProcessResult r = runRender({"params", plugin(), "--param", "EQ Freq x10=1", "--param", "active=0"});
   ASSERT_EQ(r.exitCode, 0) << describe(r);
@@ -111,7 +111,7 @@ TEST(VodrinFilterCli, ParametersAreFoundByTheirFullNames) {
   EXPECT_TRUE(std::regex_search(r.out, std::regex("param \\d: name=\"Active\" label=\"[^\"]*\" display=\"Off\" value=0\\.0+"))) << r.out;
 }
 
-TEST(VodrinFilterCli, ChunkRoundTrip) {
+TEST(ToolsVodrinBasics, ChunkRoundTrip) {
   if (plugin().empty()) GTEST_SKIP() << "vodrin-filter.so is not built";
   TempDir dir;
   ProcessResult r = runRender({"chunk", plugin(), "--param", "EQ Gain=0.25", "--save-chunk", dir.file("a.chunk")});
