@@ -19,7 +19,7 @@ struct ValidateOptions {
   uint64_t seed = 0;
   bool seedGiven = false;
   bool noAlloc = false;
-  bool verbose = false;
+  int timeoutSeconds = 0;  // per group; 0 keeps each group's own
   std::string only;   // run this group alone
   int reportFd = -1;  // set in a re-executed child: report here, in this process
 };

@@ -15,10 +15,11 @@ namespace vodrin::validate {
 namespace {
 
 const char* kUsage =
-    "usage: vodrin-render validate PLUGIN.so [--strict] [--seed N] [--no-alloc] [--only GROUP] [--verbose]\n"
+    "usage: vodrin-render validate PLUGIN.so [--strict] [--seed N] [--no-alloc] [--only GROUP] [--timeout S]\n"
     "  --strict     also run long randomized call sequences\n"
     "  --seed N     seed of the randomized parts (printed on every run)\n"
     "  --no-alloc   heap calls or locks on the audio thread fail instead of being reported\n"
+    "  --timeout S  seconds a group may run before it counts as hung\n"
     "  --only GROUP run one group: lifecycle identity processing latency split parameters\n"
     "               state transport editor alloc sequence\n";
 
@@ -42,11 +43,12 @@ int parseOptions(int argc, char** argv, ValidateOptions& options) {
       options.strict = true;
     } else if (arg == "--no-alloc") {
       options.noAlloc = true;
-    } else if (arg == "--verbose") {
-      options.verbose = true;
     } else if (arg == "--seed" && i + 1 < argc && parseNumber(argv[i + 1], number)) {
       options.seed = number;
       options.seedGiven = true;
+      ++i;
+    } else if (arg == "--timeout" && i + 1 < argc && parseNumber(argv[i + 1], number) && number > 0 && number < 100000) {
+      options.timeoutSeconds = static_cast<int>(number);
       ++i;
     } else if (arg == "--only" && i + 1 < argc) {
       options.only = argv[++i];
@@ -124,7 +126,8 @@ int validateMain(int argc, char** argv) {
   if (tally.failed == 0) {
     for (const CheckGroup& group : checkGroups()) {
       if (!options.only.empty() && options.only != group.name) continue;
-      runIsolated(group.name, group.timeoutSeconds * scale, [&options, &group](ResultSink& sink) {
+      const int timeout = options.timeoutSeconds > 0 ? options.timeoutSeconds : group.timeoutSeconds * scale;
+      runIsolated(group.name, timeout, [&options, &group](ResultSink& sink) {
         CheckContext context(options, sink);
         group.run(context);
       }, stdout, tally);

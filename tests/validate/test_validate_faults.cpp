@@ -1,0 +1,171 @@
+// Each deliberate fault of the fake plug-in must be caught by the check meant
+// for it, with a reason that names the fault; the fault-free build must pass.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "AllocProbeLink.h"
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;
+  // The line reporting `test`, or empty.
+  std::string line(const std::string& test) const {
+    size_t at = 0;
+    while ((at = output.find(test + ":", at)) != std::string::npos) {
+      size_t start = output.rfind('\n', at);
+      start = start == std::string::npos ? 0 : start + 1;
+      if (at == start + 5) {  // "PASS " and the like precede the name
+        size_t end = output.find('\n', at);
+        return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      }
+      ++at;
+    }
+    return "";
+  }
+};
+
+Outcome validate(const std::string& fault, const std::string& options) {
+  std::string command = std::string(VALIDATOR_PATH) + " " + FAKE_PLUGIN_DIR + "/fake_" + fault + ".so " + options +
+                        " 2>/dev/null";
+  Outcome outcome;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return outcome;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
+  int status = pclose(pipe);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+struct FaultCase {
+  const char* fault;
+  const char* options;
+  const char* test;      // the check that must report it
+  const char* verdict;   // "FAIL", or "INFO" where the fault is only reported
+  const char* because;   // a part of the reason
+};
+
+class CaughtFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(CaughtFault, IsReportedByItsCheck) {
+  const FaultCase& c = GetParam();
+  Outcome outcome = validate(c.fault, c.options);
+  std::string line = outcome.line(c.test);
+  ASSERT_FALSE(line.empty()) << outcome.output;
+  EXPECT_EQ(line.substr(0, 4), c.verdict) << line;
+  EXPECT_NE(line.find(c.because), std::string::npos) << line;
+  if (std::string(c.verdict) == "FAIL") {
+    EXPECT_EQ(outcome.exitCode, 1);
+  }
+}
+
+// The reasons are the validator's own words for each kind of fault; the
+// numbers follow from the fake: 2 channels, one fault per block or sample.
+const FaultCase kFaults[] = {
+    {"NameOverrun", "--only identity", "identity.effect-name", "FAIL", "past its 33-byte buffer"},
+    {"DisplayUnterminated", "--only identity", "identity.parameter-displays", "FAIL", "no terminating zero within 9 bytes"},
+    {"CrashOnVendor", "--only identity", "identity.vendor-string", "FAIL", "crashed with signal 11"},
+    {"HangOnProduct", "--only identity --timeout 2", "identity.product-string", "FAIL", "hung"},
+    {"DoubleFlagNoProc", "--only identity", "identity.flag-double", "FAIL", "no processDoubleReplacing"},
+    {"NanOutput", "--only processing", "processing.rate-44100", "FAIL", "non-finite output samples"},
+    {"UnwrittenOutput", "--only processing", "processing.block-sizes", "FAIL", "output samples not written"},
+    {"WritePastBlock", "--only processing", "processing.rate-48000", "FAIL", "written outside the block"},
+    {"DenormalTail", "--only processing", "processing.denormals", "FAIL", "subnormal output samples"},
+    {"WrongLatency", "--only latency", "latency.rate-44100", "FAIL", "reports latency 10 but delays an impulse by 0"},
+    {"BlockDependent", "--only split", "split.blocks-float", "FAIL", "changes the output"},
+    {"InPlaceBroken", "--only split", "split.in-place-double", "FAIL", "aliasing the inputs"},
+    {"ChunkOverread", "--only state", "state.round-trip-bank", "FAIL", "crashed with signal 11"},
+    {"SharedState", "--only lifecycle", "lifecycle.independent-instances", "FAIL", "changed another's"},
+    {"FlooringSwitch", "--only parameters", "parameters.read-back", "FAIL", "not its nearest step 1 of 2"},
+};
+
+std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
+  std::string name = std::string(info.param.fault) + "_" + info.param.verdict;
+  if (std::string(info.param.options).find("--no-alloc") != std::string::npos) name += "_strict_alloc";
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Validate, CaughtFault, ::testing::ValuesIn(kFaults), caseName);
+
+// Audio-thread counts: the fake makes one malloc and one free, or one lock,
+// in each of the 400 measured blocks.
+const FaultCase kAudioThreadFaults[] = {
+    {"AllocInProcess", "--only alloc", "alloc.audio-thread", "INFO", "400 malloc, 0 calloc, 0 realloc, 400 free, 0 mutex locks"},
+    {"AllocInProcess", "--only alloc --no-alloc", "alloc.audio-thread", "FAIL", "400 malloc"},
+    {"LockInProcess", "--only alloc --no-alloc", "alloc.audio-thread", "FAIL", "0 free, 400 mutex locks"},
+};
+
+class AudioThreadFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(AudioThreadFault, IsCountedByTheProbe) {
+  const FaultCase& c = GetParam();
+  Outcome outcome = validate(c.fault, c.options);
+  std::string line = outcome.line(c.test);
+  ASSERT_FALSE(line.empty()) << outcome.output;
+  if (vodrin::validate::sanitizerOwnsMalloc()) {
+    EXPECT_EQ(line.substr(0, 4), "SKIP") << line;
+    return;
+  }
+  EXPECT_EQ(line.substr(0, 4), c.verdict) << line;
+  EXPECT_NE(line.find(c.because), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Validate, AudioThreadFault, ::testing::ValuesIn(kAudioThreadFaults), caseName);
+
+TEST(ValidateClean, FaultFreePluginPassesEveryCheck) {
+  Outcome outcome = validate("None", "--no-alloc");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+  EXPECT_EQ(outcome.output.find("FAIL "), std::string::npos) << outcome.output;
+  // The checks that need a neutral, repeatable plug-in did run and pass.
+  for (const char* test : {"latency.rate-44100", "split.blocks-float", "split.in-place-float", "state.round-trip-bank",
+                           "state.truncated", "parameters.read-back", "lifecycle.independent-instances",
+                           "processing.rate-384000", "sequence.random-calls"}) {
+    EXPECT_EQ(outcome.line(test).substr(0, 4), "PASS") << test << "\n" << outcome.output;
+  }
+  // The last line is the summary alone, in the agreed form.
+  std::string text = outcome.output;
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  std::string last = text.substr(text.rfind('\n') + 1);
+  EXPECT_TRUE(std::regex_match(last, std::regex("[0-9]+ passed, 0 failed(, [0-9]+ skipped)?"))) << last;
+}
+
+TEST(ValidateClean, MonoArrangementIsExercised) {
+  Outcome outcome = validate("None", "--only processing");
+  EXPECT_EQ(outcome.line("processing.mono"), "") << "the fake accepts mono; no note expected";
+  EXPECT_NE(outcome.line("processing.rate-8000").find("2 layout(s)"), std::string::npos) << outcome.output;
+}
+
+TEST(ValidateUsage, MissingPluginIsAUsageError) {
+  FILE* pipe = popen(VALIDATOR_PATH " 2>&1", "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[512];
+  std::string text;
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+  int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(text.find("usage:"), std::string::npos);
+}
+
+TEST(ValidateUsage, UnloadableFileFailsTheLoadCheck) {
+  Outcome outcome;
+  FILE* pipe = popen(VALIDATOR_PATH " /nonexistent/plugin.so 2>/dev/null", "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[512];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, got);
+  int status = pclose(pipe);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(outcome.line("load").substr(0, 4), "FAIL") << outcome.output;
+  EXPECT_NE(outcome.output.find("\n0 passed, 1 failed\n"), std::string::npos) << outcome.output;
+}
+
+}  // namespace
