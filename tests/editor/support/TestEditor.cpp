@@ -6,6 +6,10 @@
 
 using namespace VSTGUI;
 
+// The system font library keeps its configuration cache for the whole
+// process; the leak checker is told to pass over that library alone.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 // The editor tests draw offscreen: their frames find no display to open a window on.
