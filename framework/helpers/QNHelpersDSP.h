@@ -134,6 +134,10 @@ int32_t quadraticRoots(double* roots, double c0, double c1);
 int32_t cubicRoots(double* roots, double c0, double c1, double c2);
 
 // x^4 + c3 x^3 + c2 x^2 + c1 x + c0: writes 4 entries; answers the mask 0 to 3.
+// Ferrari's method; without a split term R > 0 the polynomial is solved as a
+// quadratic in x^2. An even polynomial (c3 = c1 = 0) whose R is 0 in exact
+// arithmetic takes that path even when rounding leaves a tiny R, whose split
+// would give wrong roots.
 int32_t quarticRoots(double* roots, double c0, double c1, double c2, double c3);
 
 // Trims trailing zero coefficients from degree `order` (written back) and finds

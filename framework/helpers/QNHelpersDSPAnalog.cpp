@@ -82,8 +82,9 @@ void biquadCurve(double* response, double frequency, int32_t preset,
       Di = r / A;
       break;
     case PRESET_ALLPASS1:
-      Nr = -G;
-      Ni = r * G;
+      // G (1 - s)/(1 + s), like the digital preset: +G at 0 Hz, -G at the top.
+      Nr = G;
+      Ni = (-r) * G;
       Di = r;
       break;
     case PRESET_LOWPASS2:

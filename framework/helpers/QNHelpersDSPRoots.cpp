@@ -52,6 +52,13 @@ int32_t biquadraticRoots(double* roots, double c0, double c2)
   return mask0 + 2 * mask1;
 }
 
+// For x^4 + c2 x^2 + c0 the resolvent cubic is (y - c2/2)(y^2 - c0); its
+// largest root gives R > 0 exactly when sqrt(c0) is that root.
+bool evenSplitsWithPositiveR(double c0, double c2)
+{
+  return c0 >= 0.0 && std::sqrt(c0) > c2 / 2.0;
+}
+
 }  // namespace
 
 int32_t quadraticRoots(double* roots, double c0, double c1)
@@ -131,12 +138,18 @@ int32_t quarticRoots(double* roots, double c0, double c1, double c2, double c3)
   const double y = scratch[2] - g / 3.0;
 
   const double R = std::sqrt((c3 * c3 + 8.0 * y) - 4.0 * c2);
+  const bool even = c3 == 0.0 && c1 == 0.0;
+  if (even && !evenSplitsWithPositiveR(c0, c2)) {
+    // R is 0 in exact arithmetic; rounding may leave a tiny R whose split
+    // would give wrong roots. Solve as a quadratic in x^2 instead.
+    return biquadraticRoots(roots, c0, c2);
+  }
   if (R > 0.0) {
     const int32_t mask0 = quadraticRoots(roots, y - (c1 - c3 * y) / R, (c3 + R) / 2.0);
     const int32_t mask1 = quadraticRoots(roots + 2, y - (c3 * y - c1) / R, (c3 - R) / 2.0);
     return mask0 + 2 * mask1;
   }
-  // No split (R = 0, or NaN for a negative radicand): even polynomial in x.
+  // No split (R = 0, or NaN for a negative radicand): solved as even in x.
   return biquadraticRoots(roots, c0, c2);
 }
 
