@@ -160,6 +160,18 @@ bool fileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
+std::string lineWith(const std::string& text, const std::string& part) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.find(part) != std::string::npos) return line;
+    start = end + 1;
+  }
+  return "";
+}
+
 Audio sine(int format, int channels, int sampleRate, int64_t frames, double hz, double amplitude) {
   Audio audio;
   audio.format = format;

@@ -66,6 +66,9 @@ std::vector<uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool fileExists(const std::string& path);
 
+// The first line of `text` that contains `part`, or "" when none does.
+std::string lineWith(const std::string& text, const std::string& part);
+
 // A sine of `hz` at `amplitude` in every channel.
 Audio sine(int format, int channels, int sampleRate, int64_t frames, double hz, double amplitude);
 double rms(const Audio& audio, int channel, int64_t from, int64_t to);

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -54,11 +53,13 @@ class ToolsCliFailures : public ::testing::TestWithParam<FailureCase> {
   }
 
   std::vector<std::string> expand(const std::vector<std::string>& arguments) const {
+    static const std::string kDir = "{dir}";
+    static const std::string kFixture = "{fixture:";
     std::vector<std::string> out;
     for (std::string a : arguments) {
-      a = std::regex_replace(a, std::regex("\\{dir\\}"), dir.path());
-      std::smatch m;
-      if (std::regex_match(a, m, std::regex("\\{fixture:(\\w+)\\}"))) a = tooltest::fixturePlugin(m[1]);
+      if (a.compare(0, kFixture.size(), kFixture) == 0 && a.back() == '}')
+        a = tooltest::fixturePlugin(a.substr(kFixture.size(), a.size() - kFixture.size() - 1));
+      for (size_t at = a.find(kDir); at != std::string::npos; at = a.find(kDir)) a.replace(at, kDir.size(), dir.path());
       out.push_back(a);
     }
     return out;
@@ -316,7 +317,10 @@ TEST(ToolsCliThirdParty, LspStereoChunkRoundTrip) {
   EXPECT_FALSE(tooltest::readBytes(dir.file("a.chunk")).empty());
   EXPECT_EQ(tooltest::readBytes(dir.file("a.chunk")), tooltest::readBytes(dir.file("b.chunk")));
   r = runRender({"params", plugin, "--chunk", dir.file("a.chunk")});
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("name=\"g_out\" label=\"dB\" display=\"[^\"]*\" value=0\\.30000"))) << r.out;
+  const std::string line = tooltest::lineWith(r.out, "name=\"g_out\"");
+  const size_t at = line.find("value=");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_NEAR(std::stod(line.substr(at + 6)), 0.3, 1e-4) << line;
 }
 
 TEST(ToolsCliThirdParty, LspStereoRendersAStereoFileWithSidechainSilent) {

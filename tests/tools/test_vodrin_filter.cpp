@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <limits>
-#include <regex>
 #include <string>
 
 #include "ToolTestSupport.h"
@@ -107,8 +106,10 @@ TEST(ToolsVodrinBasics, ParametersAreFoundByTheirFullNames) {
   if (plugin().empty()) GTEST_SKIP() << "vodrin-filter.so is not built";
   const ProcessResult r = runRender({"params", plugin(), "--param", "EQ Freq x10=1", "--param", "active=0"});
   ASSERT_EQ(r.exitCode, 0) << describe(r);
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("param \\d: name=\"[^\"]*x10\" label=\"[^\"]*\" display=\"On\" value=1\\.0+"))) << r.out;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("param \\d: name=\"Active\" label=\"[^\"]*\" display=\"Off\" value=0\\.0+"))) << r.out;
+  const std::string x10 = tooltest::lineWith(r.out, "x10\" label=");
+  EXPECT_TRUE(contains(x10, "display=\"On\" value=1.000000")) << r.out;
+  const std::string active = tooltest::lineWith(r.out, "name=\"Active\"");
+  EXPECT_TRUE(contains(active, "display=\"Off\" value=0.000000")) << r.out;
 }
 
 TEST(ToolsVodrinBasics, ChunkRoundTrip) {
