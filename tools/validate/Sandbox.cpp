@@ -111,6 +111,10 @@ void runIsolated(const std::string& group, int timeoutSeconds,
   if (child == 0) {
     close(fds[0]);
     dup2(STDERR_FILENO, STDOUT_FILENO);
+    // A crash must end the child by its signal, also where a sanitizer
+    // runtime installed handlers of its own; its reports still end the
+    // child with a non-zero status.
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) signal(sig, SIG_DFL);
     // A hang ends with SIGALRM's default action; the parent also watches the clock.
     alarm(static_cast<unsigned>(timeoutSeconds));
     ResultSink sink(fds[1]);
@@ -168,7 +172,7 @@ void runIsolated(const std::string& group, int timeoutSeconds,
                             : "crashed with " + signalText(sig);
   } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
     reason = "the test child exited with status " + std::to_string(WEXITSTATUS(status)) +
-             " (the plug-in called exit?)";
+             " (a sanitizer report, or exit() in the plug-in)";
   } else if (!relay.pending.empty()) {
     reason = "the test child ended without a result";
   }
