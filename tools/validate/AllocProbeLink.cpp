@@ -53,7 +53,8 @@ std::string findAllocProbeLibrary() {
   if (length > 0) {
     std::string dir(self, static_cast<size_t>(length));
     dir = dir.substr(0, dir.rfind('/'));
-    for (const std::string& candidate : {dir + "/" + name, dir + "/validate/" + name}) {
+    // Build tree: beside the tool or in its validate/ folder; installed: lib/vodrin/.
+    for (const std::string& candidate : {dir + "/" + name, dir + "/validate/" + name, dir + "/../lib/vodrin/" + name}) {
       if (fileExists(candidate)) return candidate;
     }
   }

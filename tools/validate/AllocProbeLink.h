@@ -14,7 +14,8 @@ void allocProbeReset();
 VodrinAllocCounts allocProbeRead();
 
 // The probe library to preload: next to the running executable, in its
-// validate/ folder, or where the build put it. Empty when none exists.
+// validate/ folder, in ../lib/vodrin/ when installed, or where the build put
+// it. Empty when none exists.
 std::string findAllocProbeLibrary();
 
 // True when this binary runs under a sanitizer that owns malloc, which

@@ -16,7 +16,7 @@ namespace {
 
 const char* kUsage =
     "usage: vodrin-render validate PLUGIN.so [--strict] [--seed N] [--no-alloc] [--only GROUP] [--timeout S]\n"
-    "  --strict     also run long randomized call sequences\n"
+    "  --strict     longer runs: more cycles, longer audio, long randomized call sequences\n"
     "  --seed N     seed of the randomized parts (printed on every run)\n"
     "  --no-alloc   heap calls or locks on the audio thread fail instead of being reported\n"
     "  --timeout S  seconds a group may run before it counts as hung\n"
