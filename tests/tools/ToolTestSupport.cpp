@@ -1,6 +1,7 @@
 #include "ToolTestSupport.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -114,6 +115,33 @@ ProcessResult runRender(const std::vector<std::string>& arguments, const std::st
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = slurp(outPath);
   result.err = slurp(errPath);
+  return result;
+}
+
+ProcessResult runRenderOnTerminal(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv{renderTool()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    execv(raw[0], raw.data());
+    _exit(127);
+  }
+  ProcessResult result;
+  if (pid < 0) {
+    ADD_FAILURE() << "forkpty failed";
+    return result;
+  }
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = read(master, buffer, sizeof buffer)) > 0) result.out.append(buffer, static_cast<size_t>(got));
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
 

@@ -50,6 +50,10 @@ class ThirdPartyLeakScope {
 // leak checking, for the reason above.
 ProcessResult runRender(const std::vector<std::string>& arguments, const std::string& workingDirectory = "");
 
+// Runs vodrin-render with stdout and stderr on a pseudo-terminal; answers the
+// exit code and everything the terminal showed.
+ProcessResult runRenderOnTerminal(const std::vector<std::string>& arguments);
+
 struct Audio {
   int format = 0;
   int channels = 1;

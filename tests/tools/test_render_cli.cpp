@@ -260,6 +260,36 @@ TEST(ToolsCliBasics, DemoIsWrittenToDemoWavAndIsDeterministic) {
   EXPECT_EQ(tooltest::readBytes(dir.file("again.wav")), tooltest::readBytes(dir.file("demo.wav")));
 }
 
+TEST(ToolsCliBasics, DemoFollowsTheRequestedRate) {
+  TempDir dir;
+  const ProcessResult r = runRender({"-p", tooltest::fixturePlugin("good"), "--rate", "48000", "-o", dir.file("d.wav")});
+  ASSERT_EQ(r.exitCode, 0) << describe(r);
+  const Audio demo = tooltest::readAudio(dir.file("d.wav"));
+  EXPECT_EQ(demo.sampleRate, 48000);
+  EXPECT_EQ(demo.frames(), 6 * 48000);
+}
+
+// The bar needs a terminal and a render of at least 20 s of audio.
+TEST(ToolsCliBasics, ProgressBarOnlyOnATerminalForLongRenders) {
+  TempDir dir;
+  const std::string plugin = tooltest::fixturePlugin("good");
+  tooltest::writeAudio(dir.file("long.wav"), tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 8000 * 25, 100.0, 0.1));
+  tooltest::writeAudio(dir.file("short.wav"), tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 8000 * 5, 100.0, 0.1));
+
+  ProcessResult r = tooltest::runRenderOnTerminal({"-p", plugin, dir.file("long.wav"), "-o", dir.file("a.wav")});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(contains(r.out, "[########################################] 100%")) << r.out;
+  EXPECT_TRUE(contains(r.out, "-] ")) << "no intermediate state drawn\n" << r.out;
+
+  r = tooltest::runRenderOnTerminal({"-p", plugin, dir.file("short.wav"), "-o", dir.file("b.wav")});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_FALSE(contains(r.out, "%]") || contains(r.out, "100%")) << r.out;
+
+  r = runRender({"-p", plugin, dir.file("long.wav"), "-o", dir.file("c.wav")});
+  EXPECT_EQ(r.exitCode, 0) << describe(r);
+  EXPECT_FALSE(contains(r.err, "100%")) << r.err;  // not a terminal
+}
+
 TEST(ToolsCliThirdParty, ZamEq2AtNeutralSettingsPassesASine) {
   const std::string plugin = tooltest::installedPlugin("ZamEQ2-vst.so");
   if (plugin.empty()) GTEST_SKIP() << "/usr/lib/vst/ZamEQ2-vst.so is not installed (zam-plugins)";
