@@ -162,7 +162,8 @@ void polesZerosPairs(double* zeros, int32_t& zeroMask, int32_t& zeroCount,
 // Builds sectionCount sections from `order` roots, |totalGain| spread evenly
 // over them and its sign on section 0; sections without roots are (g, 0, 0).
 // Slots beyond sectionCount are left out; a negative order counts as no roots;
-// sectionCount <= 0 writes nothing.
+// slots past bit 31 of the mask hold real roots; sectionCount <= 0 writes
+// nothing.
 void roots2sos(double* sections, const double* roots, int32_t mask,
                double totalGain, int32_t order, int32_t sectionCount);
 

@@ -25,9 +25,10 @@ struct RootLists {
   int32_t pairCount = 0;
 };
 
+// Slots past the 32 bits of a mask hold real roots.
 bool isPairSlot(int32_t mask, int32_t slot)
 {
-  return ((mask >> slot) & 1) != 0;
+  return slot >= 0 && slot < 32 && ((static_cast<uint32_t>(mask) >> slot) & 1u) != 0;
 }
 
 // Entry i belongs to mask bit i/2. A set bit whose pair would run past the

@@ -165,6 +165,24 @@ TEST(RootsToSections, ProductIsGainTimesTheRootFactors)
   dsptest::expectPolyNear(dsptest::productOfSections(sections, 4), expected, 1e-12);
 }
 
+TEST(RootsToSections, MoreSlotsThanMaskBitsAreReal)
+{
+  // 70 roots in 35 sections with every mask bit set: slots 32 to 34 lie past
+  // the mask and hold real roots.
+  std::vector<double> roots(70);
+  Poly expected{1.0};
+  for (int i = 0; i < 70; ++i) {
+    roots[i] = (i % 2 == 0 ? 0.5 : -0.5) * (1.0 - i / 100.0);
+    if (i >= 64) {
+      expected = dsptest::multiply(expected, {-roots[i], 1.0});
+    }
+  }
+  std::vector<double> sections(3 * 35);
+  roots2sos(sections.data(), roots.data(), -1, 1.0, 70, 35);
+  dsptest::expectPolyNear(dsptest::productOfSections(sections.data() + 3 * 32, 3), expected,
+                          1e-14);
+}
+
 struct DirectCase {
   const char* name;
   Poly numerator, denominator;
