@@ -117,6 +117,16 @@ TEST(ToolsCliBasics, HelpListsTheCommandsAndOptions) {
   EXPECT_EQ(runRender({"render", "-h"}).out, r.out);
 }
 
+#ifdef TOOLS_HAVE_VALIDATE
+// "validate" goes to the validator, not to render as an input file name.
+TEST(ToolsCliBasics, ValidateIsDispatchedToTheValidator) {
+  EXPECT_TRUE(contains(runRender({"--help"}).out, "validate")) << "validate missing from the command table";
+  const ProcessResult r = runRender({"validate"});
+  EXPECT_LT(r.exitCode, 128) << describe(r);  // no crash
+  EXPECT_FALSE(contains(r.err, "give the output file") || contains(r.err, "cannot read audio file")) << describe(r);
+}
+#endif
+
 struct FormatCase {
   const char* name;
   const char* extension;
