@@ -102,7 +102,11 @@ int renderCommand(int argc, char** argv) {
       bar.finish();
       writer.close();
     } catch (...) {
-      writer.close();
+      try {
+        writer.close();
+      } catch (...) {
+        // The render's own failure is the one to report.
+      }
       std::remove(output.c_str());  // no half-written file left behind
       throw;
     }
