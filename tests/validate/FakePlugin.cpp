@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,10 +13,14 @@
 
 #include "VstAbi.h"
 
+#ifdef FAKE_HAS_X11
+#include <X11/Xlib.h>
+#endif
+
 namespace {
 
 enum class Fault {
-  None,
+  NoFault,
   NameOverrun,          // effect name written past its 33 bytes
   DisplayUnterminated,  // a parameter display with no terminator in 9 bytes
   NanOutput,            // NaN now and then in the output
@@ -33,6 +38,8 @@ enum class Fault {
   SharedState,          // every instance shares one gain
   FlooringSwitch,       // the switch reads back floor(value), not its nearest step
   DoubleFlagNoProc,     // claims double precision without the function
+  CrashOnEditOpen,      // effEditOpen crashes
+  EditorNoWindow,       // effEditOpen answers yes but makes no window
 };
 
 constexpr Fault kFault = Fault::FAKE_FAULT;
@@ -50,11 +57,66 @@ struct Fake {
   int channels = 2;
   double sampleRate = 44100.0;
   int blockSize = 1024;
+  ERect rect{0, 0, 120, 200};
+#ifdef FAKE_HAS_X11
+  Display* display = nullptr;
+  Window window = 0;
+#endif
 
   float& gainRef() { return kFault == Fault::SharedState ? gSharedGain : gain; }
 };
 
 Fake* self(AEffect* effect) { return static_cast<Fake*>(effect->object); }
+
+constexpr bool kHasEditor =
+#ifdef FAKE_HAS_X11
+    true;
+#else
+    kFault == Fault::CrashOnEditOpen || kFault == Fault::EditorNoWindow;
+#endif
+
+// The editor: a child window of the host's parent on a connection of its own.
+VstIntPtr openEditor(Fake* fake, void* parent) {
+  if (kFault == Fault::CrashOnEditOpen) raise(SIGSEGV);
+  if (kFault == Fault::EditorNoWindow) return 1;
+#ifdef FAKE_HAS_X11
+  if (fake->display != nullptr) return 1;
+  fake->display = XOpenDisplay(nullptr);
+  if (fake->display == nullptr) return 0;
+  fake->window = XCreateSimpleWindow(fake->display, static_cast<Window>(reinterpret_cast<uintptr_t>(parent)), 0, 0,
+                                     200, 120, 0, 0, 0);
+  XMapWindow(fake->display, fake->window);
+  XFlush(fake->display);
+  return 1;
+#else
+  (void)fake;
+  (void)parent;
+  return 0;
+#endif
+}
+
+void closeEditor(Fake* fake) {
+#ifdef FAKE_HAS_X11
+  if (fake->display == nullptr) return;
+  XDestroyWindow(fake->display, fake->window);
+  XCloseDisplay(fake->display);
+  fake->display = nullptr;
+  fake->window = 0;
+#else
+  (void)fake;
+#endif
+}
+
+void idleEditor(Fake* fake) {
+#ifdef FAKE_HAS_X11
+  while (fake->display != nullptr && XPending(fake->display) > 0) {
+    XEvent event;
+    XNextEvent(fake->display, &event);
+  }
+#else
+  (void)fake;
+#endif
+}
 
 void copyText(void* ptr, const char* text, size_t limit) {
   std::snprintf(static_cast<char*>(ptr), limit + 1, "%s", text);
@@ -126,8 +188,21 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
   Fake* fake = self(effect);
   switch (opcode) {
     case effClose:
+      closeEditor(fake);
       delete fake;
       return 1;
+    case effEditGetRect:
+      if (!kHasEditor) return 0;
+      *static_cast<ERect**>(ptr) = &fake->rect;
+      return 1;
+    case effEditOpen:
+      return kHasEditor ? openEditor(fake, ptr) : 0;
+    case effEditClose:
+      closeEditor(fake);
+      return 1;
+    case effEditIdle:
+      idleEditor(fake);
+      return 0;
     case effGetParamName:
       if (index == 0 || index == 1) copyText(ptr, index == 0 ? "Gain" : "Invert", 8);
       return 0;
@@ -241,7 +316,7 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
   e.numParams = 2;
   e.numInputs = 2;
   e.numOutputs = 2;
-  e.flags = effFlagsCanReplacing | effFlagsProgramChunks | effFlagsCanDoubleReplacing;
+  e.flags = effFlagsCanReplacing | effFlagsProgramChunks | effFlagsCanDoubleReplacing | (kHasEditor ? effFlagsHasEditor : 0);
   e.initialDelay = kFault == Fault::WrongLatency ? 10 : 0;
   e.ioRatio = 1.0f;
   e.object = fake;

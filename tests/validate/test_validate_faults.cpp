@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "AllocProbeLink.h"
+#include "XvfbDisplay.h"
 
 namespace {
+
+// The validator runs as a child of this test and inherits the display.
+XvfbDisplay* const gDisplay = registerXvfbDisplay();
 
 struct Outcome {
   int exitCode = -1;
@@ -120,8 +124,36 @@ TEST_P(AudioThreadFault, IsCountedByTheProbe) {
 
 INSTANTIATE_TEST_SUITE_P(Validate, AudioThreadFault, ::testing::ValuesIn(kAudioThreadFaults), caseName);
 
+// The editor checks need the display; without one they are skipped.
+const FaultCase kEditorFaults[] = {
+    {"CrashOnEditOpen", "--only editor", "editor.open-idle-close", "FAIL", "crashed with signal 11"},
+    {"EditorNoWindow", "--only editor", "editor.open-idle-close", "FAIL", "no child window appeared"},
+};
+
+class EditorFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(EditorFault, IsReportedByTheEditorCheck) {
+  if (gDisplay->name().empty()) GTEST_SKIP() << "no Xvfb";
+  const FaultCase& c = GetParam();
+  Outcome outcome = validate(c.fault, c.options);
+  std::string line = outcome.line(c.test);
+  ASSERT_FALSE(line.empty()) << outcome.output;
+  EXPECT_EQ(line.substr(0, 4), c.verdict) << line;
+  EXPECT_NE(line.find(c.because), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Validate, EditorFault, ::testing::ValuesIn(kEditorFaults), caseName);
+
+TEST(ValidateClean, FaultFreeEditorPassesTheEditorChecks) {
+  if (gDisplay->name().empty()) GTEST_SKIP() << "no Xvfb";
+  Outcome outcome = validate("NoFault", "--only editor");
+  for (const char* test : {"editor.open-idle-close", "editor.reopen-cycles", "editor.close-plugin-with-editor-open"})
+    EXPECT_EQ(outcome.line(test).substr(0, 4), "PASS") << test << "\n" << outcome.output;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+}
+
 TEST(ValidateClean, FaultFreePluginPassesEveryCheck) {
-  Outcome outcome = validate("None", "--no-alloc");
+  Outcome outcome = validate("NoFault", "--no-alloc");
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
   EXPECT_EQ(outcome.output.find("FAIL "), std::string::npos) << outcome.output;
   // The checks that need a neutral, repeatable plug-in did run and pass.
@@ -138,7 +170,7 @@ TEST(ValidateClean, FaultFreePluginPassesEveryCheck) {
 }
 
 TEST(ValidateClean, MonoArrangementIsExercised) {
-  Outcome outcome = validate("None", "--only processing");
+  Outcome outcome = validate("NoFault", "--only processing");
   EXPECT_EQ(outcome.line("processing.mono"), "") << "the fake accepts mono; no note expected";
   EXPECT_NE(outcome.line("processing.rate-8000").find("2 layout(s)"), std::string::npos) << outcome.output;
 }

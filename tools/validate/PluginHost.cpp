@@ -212,11 +212,11 @@ VstIntPtr PluginInstance::answer(VstInt32 opcode, VstInt32 index, VstIntPtr valu
       return 0;
     case audioMasterVersion: return kVstVersion;
     case audioMasterCurrentId: return 0;
-    case audioMasterIdle: ++record_.idle; return 0;
+    case audioMasterIdle: return 0;
     case audioMasterGetTime: return 0;
     case audioMasterProcessEvents: return 0;
-    case audioMasterIOChanged: ++record_.ioChanged; return 1;
-    case audioMasterSizeWindow: ++record_.sizeWindow; return 1;
+    case audioMasterIOChanged: return 1;
+    case audioMasterSizeWindow: return 1;
     case audioMasterGetSampleRate: return static_cast<VstIntPtr>(sampleRate_.load());
     case audioMasterGetBlockSize: return blockSize_.load();
     case audioMasterGetInputLatency:

@@ -150,7 +150,23 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
     }
   }
   std::snprintf(gStep, sizeof gStep, "seed %llu: close", static_cast<unsigned long long>(seed));
+  HostRecord& record = plugin->record();
   plugin->close();
+  if (record.automateBadIndex.load() > 0)
+    return "the plug-in sent audioMasterAutomate for " + std::to_string(record.automateBadIndex.load()) +
+           " parameter indices it does not have";
+  if (record.automateBadValue.load() > 0)
+    return "the plug-in sent audioMasterAutomate with " + std::to_string(record.automateBadValue.load()) +
+           " values outside 0..1";
+  if (record.beginEdit.load() != record.endEdit.load())
+    return "unbalanced edit gestures: " + std::to_string(record.beginEdit.load()) + " audioMasterBeginEdit, " +
+           std::to_string(record.endEdit.load()) + " audioMasterEndEdit";
+  static bool toldUnknown = false;
+  if (record.unknownOpcode.load() > 0 && !toldUnknown) {
+    toldUnknown = true;
+    context.sink().info("sequence.host-opcodes", "asked the host for opcode " + std::to_string(record.lastUnknownOpcode.load()) +
+                                                   ", which it does not know (answered 0)");
+  }
   return "";
 }
 
