@@ -40,6 +40,8 @@ enum class Fault {
   DoubleFlagNoProc,     // claims double precision without the function
   CrashOnEditOpen,      // effEditOpen crashes
   EditorNoWindow,       // effEditOpen answers yes but makes no window
+  AutomateBadIndex,     // tells the host of a change to a parameter it does not have
+  CrashOnBypass,        // effSetBypass(1) crashes
 };
 
 constexpr Fault kFault = Fault::FAKE_FAULT;
@@ -173,6 +175,7 @@ void setParameter(AEffect* effect, VstInt32 index, float value) {
   Fake* fake = self(effect);
   if (!(value >= 0.0f)) value = 0.0f;
   if (value > 1.0f) value = 1.0f;
+  if (kFault == Fault::AutomateBadIndex && fake->host != nullptr) fake->host(effect, audioMasterAutomate, 99, 0, nullptr, value);
   if (index == 0) fake->gainRef() = value;
   if (index == 1) fake->invert = stepSwitch(value);
 }
@@ -271,6 +274,9 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
     }
     case effGetPlugCategory:
       return kPlugCategEffect;
+    case effSetBypass:
+      if (kFault == Fault::CrashOnBypass && value == 1) raise(SIGSEGV);
+      return 0;
     case effGetEffectName:
       if (kFault == Fault::NameOverrun) {
         std::memset(ptr, 'N', 40);

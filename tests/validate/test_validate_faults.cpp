@@ -89,10 +89,14 @@ const FaultCase kFaults[] = {
     {"ChunkOverread", "--only state", "state.round-trip-bank", "FAIL", "crashed with signal 11"},
     {"SharedState", "--only lifecycle", "lifecycle.independent-instances", "FAIL", "changed another's"},
     {"FlooringSwitch", "--only parameters", "parameters.read-back", "FAIL", "not its nearest step 1 of 2"},
+    {"AutomateBadIndex", "--only sequence", "sequence.random-calls", "FAIL", "parameter indices it does not have"},
+    // The crash note names the random step that crashed, and the seed replays it.
+    {"CrashOnBypass", "--only sequence --seed 5", "sequence.random-calls", "FAIL", "at seed 5 step"},
+    {"CrashOnBypass", "--only sequence --seed 5", "sequence.random-calls", "FAIL", "effSetBypass(1)"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
-  std::string name = std::string(info.param.fault) + "_" + info.param.verdict;
+  std::string name = std::string(info.param.fault) + "_" + info.param.verdict + "_" + std::to_string(info.index);
   if (std::string(info.param.options).find("--no-alloc") != std::string::npos) name += "_strict_alloc";
   return name;
 }
@@ -173,6 +177,15 @@ TEST(ValidateClean, MonoArrangementIsExercised) {
   Outcome outcome = validate("NoFault", "--only processing");
   EXPECT_EQ(outcome.line("processing.mono"), "") << "the fake accepts mono; no note expected";
   EXPECT_NE(outcome.line("processing.rate-8000").find("2 layout(s)"), std::string::npos) << outcome.output;
+}
+
+TEST(ValidateSeed, GivenSeedIsPrintedAndReplaysTheSameRun) {
+  // The crash lands on the same random step each time the seed is given.
+  Outcome first = validate("CrashOnBypass", "--only sequence --seed 77");
+  Outcome again = validate("CrashOnBypass", "--only sequence --seed 77");
+  EXPECT_NE(first.output.find("(seed 77)"), std::string::npos) << first.output;
+  EXPECT_NE(first.line("sequence.random-calls").find("at seed 77 step"), std::string::npos) << first.output;
+  EXPECT_EQ(first.output, again.output);
 }
 
 TEST(ValidateUsage, MissingPluginIsAUsageError) {
