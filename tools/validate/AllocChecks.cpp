@@ -102,21 +102,33 @@ void measure(CheckContext& context) {
   }
   VodrinAllocCounts firstBlock = allocProbeRead();
 
-  allocProbeReset();
+  // Float blocks, then (when offered) double blocks after the host announces
+  // the change of precision; only the plug-in's own calls are counted.
+  VodrinAllocCounts steady{};
   size_t next = 0;
-  for (int b = 0; b < blocks; ++b) {
-    Counted counted;
-    if (e->numParams > 0 && b % 4 == 0) {
-      // Automation playback reaches the plug-in on the audio thread.
-      VstInt32 p = static_cast<VstInt32>(static_cast<size_t>(b / 4) % static_cast<size_t>(e->numParams));
-      e->setParameter(e, p, values[next++ % values.size()]);
+  for (int half = 0; half < 2; ++half) {
+    const bool useDouble = half == 1 && plugin->hasDouble();
+    if (half == 1) plugin->announcePrecision(useDouble);
+    allocProbeReset();
+    for (int b = half * blocks / 2; b < (half + 1) * blocks / 2; ++b) {
+      Counted counted;
+      if (e->numParams > 0 && b % 4 == 0) {
+        // Automation playback reaches the plug-in on the audio thread.
+        VstInt32 p = static_cast<VstInt32>(static_cast<size_t>(b / 4) % static_cast<size_t>(e->numParams));
+        e->setParameter(e, p, values[next++ % values.size()]);
+      }
+      if (useDouble)
+        e->processDoubleReplacing(e, twice.inPointers.data(), twice.outPointers.data(), 512);
+      else
+        e->processReplacing(e, single.inPointers.data(), single.outPointers.data(), 512);
     }
-    if (b % 2 == 1 && plugin->hasDouble())
-      e->processDoubleReplacing(e, twice.inPointers.data(), twice.outPointers.data(), 512);
-    else
-      e->processReplacing(e, single.inPointers.data(), single.outPointers.data(), 512);
+    VodrinAllocCounts part = allocProbeRead();
+    steady.mallocs += part.mallocs;
+    steady.callocs += part.callocs;
+    steady.reallocs += part.reallocs;
+    steady.frees += part.frees;
+    steady.mutexLocks += part.mutexLocks;
   }
-  VodrinAllocCounts steady = allocProbeRead();
 
   std::string text = countsText(steady) + " in " + std::to_string(blocks) + " blocks with automation";
   if (total(firstBlock) > 0) text += "; the first block made " + countsText(firstBlock);

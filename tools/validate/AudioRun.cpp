@@ -209,6 +209,7 @@ long RunResult::peakFrame() const {
 }
 
 RunResult runAudio(PluginInstance& plugin, const RunSetup& setup, const Signal& signal) {
+  plugin.announcePrecision(setup.precision == Precision::Double);
   AudioThreadScope audio;
   if (setup.precision == Precision::Double) return run<double>(plugin, setup, signal);
   return run<float>(plugin, setup, signal);

@@ -182,6 +182,21 @@ void PluginInstance::close() {
   effect_ = nullptr;
 }
 
+void PluginInstance::announcePrecision(bool doublePrecision) {
+  const int wanted = doublePrecision ? kVstProcessPrecision64 : kVstProcessPrecision32;
+  if (wanted == announcedPrecision_) return;
+  // Single precision is every plug-in's starting point; say so only after a change.
+  if (announcedPrecision_ < 0 && !doublePrecision) {
+    announcedPrecision_ = wanted;
+    return;
+  }
+  bool wasResumed = resumed_;
+  if (wasResumed) suspend();
+  dispatch(effSetProcessPrecision, 0, wanted);
+  announcedPrecision_ = wanted;
+  if (wasResumed) resume();
+}
+
 bool PluginInstance::hasDouble() const {
   return effect_ != nullptr && (effect_->flags & effFlagsCanDoubleReplacing) != 0 &&
          effect_->processDoubleReplacing != nullptr;

@@ -79,6 +79,9 @@ class PluginInstance {
   // open() + configure() + resume().
   void start(double sampleRate, VstInt32 blockSize);
   void close();  // suspend if resumed, effClose; idempotent
+  // Announces the precision of the coming process calls (effSetProcessPrecision)
+  // when it changes, suspended as hosts do.
+  void announcePrecision(bool doublePrecision);
 
   bool resumed() const { return resumed_; }
   double sampleRate() const { return sampleRate_.load(); }
@@ -96,6 +99,7 @@ class PluginInstance {
   AEffect* effect_ = nullptr;
   bool opened_ = false;
   bool resumed_ = false;
+  int announcedPrecision_ = -1;
   std::atomic<double> sampleRate_{44100.0};
   std::atomic<VstInt32> blockSize_{1024};
   HostRecord record_;
