@@ -20,19 +20,24 @@ namespace {
 
 int windowSide(CCoord v) { return v < 1 ? 1 : (v > 32767 ? 32767 : static_cast<int>(v)); }
 
+// Answers the pointer with XQueryPointer; once the window is gone (the host
+// destroyed its own), every button reads as released so mouse loops end.
 class X11Pointer : public PointerSource {
  public:
-  X11Pointer(Display* d, Window w) : display(d), window(w) {}
+  X11Pointer(Display* d, Window w, const bool& gone) : display(d), window(w), windowGone(gone) {}
   PointerState current() override { return query(); }
   PointerState next() override { return query(); }
 
  private:
   PointerState query() {
     PointerState s;
+    if (windowGone) return s;
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
-    if (XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+    X11ErrorTrap trap(display);
+    if (XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask) &&
+        !trap.failed()) {
       s.where = CPoint(x, y);
       s.buttons = buttonsFromX11State(mask);
     }
@@ -40,24 +45,25 @@ class X11Pointer : public PointerSource {
   }
   Display* display;
   Window window;
+  const bool& windowGone;
 };
 
 class X11Backend : public FrameBackend {
  public:
   X11Backend(Display* d, Window w, Visual* visual, int width_, int height_)
-      : display(d), window(w), pointerSource(d, w), width(width_), height(height_) {
+      : display(d), window(w), pointerSource(d, w, windowGone), width(width_), height(height_) {
     windowSurface = cairo_xlib_surface_create(display, window, visual, width, height);
     backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   }
 
   ~X11Backend() override {
     cairo_surface_destroy(backing);
-    cairo_surface_finish(windowSurface);
-    cairo_surface_destroy(windowSurface);
     {
       // The host may have destroyed its window, and ours with it, already.
       X11ErrorTrap trap(display);
-      XDestroyWindow(display, window);
+      cairo_surface_finish(windowSurface);
+      cairo_surface_destroy(windowSurface);
+      if (!windowGone) XDestroyWindow(display, window);
       trap.failed();
     }
     XCloseDisplay(display);
@@ -66,6 +72,9 @@ class X11Backend : public FrameBackend {
   cairo_surface_t* surface() override { return backing; }
 
   void present(const CRect& area) override {
+    if (windowGone) return;
+    // Any X error here means the window went away under us.
+    X11ErrorTrap trap(display);
     cairo_t* cr = cairo_create(windowSurface);
     cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
     cairo_clip(cr);
@@ -74,24 +83,27 @@ class X11Backend : public FrameBackend {
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(windowSurface);
-    XFlush(display);
+    // failed() waits until the server has drawn it, so what others read of the window is current.
+    if (trap.failed()) windowGone = true;
   }
 
   void resize(CCoord w, CCoord h) override {
     width = windowSide(w);
     height = windowSide(h);
-    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    cairo_xlib_surface_set_size(windowSurface, width, height);
     cairo_surface_destroy(backing);
     backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    XFlush(display);
+    if (windowGone) return;
+    X11ErrorTrap trap(display);
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    cairo_xlib_surface_set_size(windowSurface, width, height);
+    if (trap.failed()) windowGone = true;
   }
 
   PointerSource& pointer() override { return pointerSource; }
 
   void pumpEvents(CFrame& frame) override {
     // Inside a control's mouse loop: wait a moment for events rather than spin.
-    if (frame.isTracking() && XPending(display) == 0) {
+    if (frame.isTracking() && !windowGone && XPending(display) == 0) {
       pollfd fd{ConnectionNumber(display), POLLIN, 0};
       poll(&fd, 1, 5);
     }
@@ -115,6 +127,9 @@ class X11Backend : public FrameBackend {
           exposed = true;
           break;
         }
+        case DestroyNotify:
+          if (event.xdestroywindow.window == window) windowGone = true;
+          break;
         case ButtonPress:
           // A control's mouse loop reads the pointer itself; a press meanwhile is not a new click.
           if (!frame.isTracking()) handlePress(frame, event.xbutton);
@@ -133,7 +148,7 @@ class X11Backend : public FrameBackend {
           break;
       }
     }
-    if (exposed) frame.drawRect(nullptr, exposedArea);
+    if (exposed && !windowGone) frame.drawRect(nullptr, exposedArea);
   }
 
   void* nativeWindow() const override {
@@ -153,13 +168,14 @@ class X11Backend : public FrameBackend {
       // Keys go to the window that was clicked.
       X11ErrorTrap trap(display);
       XSetInputFocus(display, window, RevertToParent, e.time);
-      trap.failed();
+      if (trap.failed()) windowGone = true;
     }
     frame.mouse(nullptr, where, buttonsFromX11State(e.state) | button);
   }
 
   Display* display;
   Window window;
+  bool windowGone = false;
   X11Pointer pointerSource;
   int width;
   int height;
@@ -175,25 +191,27 @@ std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord w, CCo
   Window parent = static_cast<Window>(reinterpret_cast<uintptr_t>(parentWindow));
   XWindowAttributes parentAttributes;
   Window window = 0;
+  bool made = false;
   {
+    // The trap must end before the connection closes.
     X11ErrorTrap trap(display);
-    if (!XGetWindowAttributes(display, parent, &parentAttributes) || trap.failed()) {
-      XCloseDisplay(display);
-      return nullptr;
+    if (XGetWindowAttributes(display, parent, &parentAttributes) && !trap.failed()) {
+      XSetWindowAttributes attributes;
+      attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                              PointerMotionMask | KeyPressMask | KeyReleaseMask |
+                              StructureNotifyMask;
+      attributes.background_pixel =
+          BlackPixel(display, XScreenNumberOfScreen(parentAttributes.screen));
+      window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(windowSide(w)),
+                             static_cast<unsigned>(windowSide(h)), 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWEventMask | CWBackPixel, &attributes);
+      XMapWindow(display, window);
+      made = !trap.failed();
     }
-    XSetWindowAttributes attributes;
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | KeyPressMask | KeyReleaseMask |
-                            StructureNotifyMask;
-    attributes.background_pixel = BlackPixel(display, XScreenNumberOfScreen(parentAttributes.screen));
-    window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(windowSide(w)),
-                           static_cast<unsigned>(windowSide(h)), 0, CopyFromParent, InputOutput,
-                           CopyFromParent, CWEventMask | CWBackPixel, &attributes);
-    XMapWindow(display, window);
-    if (trap.failed()) {
-      XCloseDisplay(display);
-      return nullptr;
-    }
+  }
+  if (!made) {
+    XCloseDisplay(display);
+    return nullptr;
   }
   return std::unique_ptr<FrameBackend>(
       new X11Backend(display, window, parentAttributes.visual, windowSide(w), windowSide(h)));
