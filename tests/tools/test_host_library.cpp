@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -222,6 +223,25 @@ TEST(ToolsHostProcessing, DelaysAnImpulseInBothPrecisions) {
   plugin->prepare(44100.0, 64);  // resume clears the delay line
   plugin->processFloat(inF, outF, 64);
   EXPECT_EQ(outF.channel(0)[kFixtureLatency], 0.25f);
+}
+
+// A plug-in with only the old accumulating call adds into the outputs; the
+// host clears them first, so stale samples never leak into the result.
+TEST(ToolsHostProcessing, AccumulatingPluginGetsClearedOutputs) {
+  auto plugin = PluginInstance::load(tooltest::fixturePlugin("accumulating"));
+  plugin->open();
+  EXPECT_FALSE(plugin->setProcessPrecision(true));
+  plugin->prepare(44100.0, 64);
+  ChannelBuffers<float> in(2, 64), out(2, 64);
+  in.channel(0)[2] = 0.5f;
+  for (int c = 0; c < 2; ++c) std::fill(out.channel(c), out.channel(c) + 64, 9.0f);
+  plugin->processFloat(in, out, 64);
+  for (int i = 0; i < 64; ++i) {
+    ASSERT_EQ(out.channel(0)[i], i == 2 + kFixtureLatency ? 0.5f : 0.0f) << i;
+    ASSERT_EQ(out.channel(1)[i], 0.0f) << i;
+  }
+  ChannelBuffers<double> inD(2, 64), outD(2, 64);
+  EXPECT_THROW(plugin->processDouble(inD, outD, 64), HostError);
 }
 
 TEST(ToolsHostProcessing, RefusesBlocksThatDoNotFit) {
