@@ -49,7 +49,7 @@ std::vector<CColor> drawQuad(Mode mode, CColor transparent = kMagentaCColor) {
 
 }  // namespace
 
-TEST(Bitmap, LoadsTheEmbeddedPngNamedAfterItsId) {
+TEST(GuiBitmap, LoadsTheEmbeddedPngNamedAfterItsId) {
   registerImage("bmp00005.png", makePng(7, 3, solid));
   CBitmap bitmap(5);
   EXPECT_TRUE(bitmap.isLoaded());
@@ -58,7 +58,7 @@ TEST(Bitmap, LoadsTheEmbeddedPngNamedAfterItsId) {
   EXPECT_EQ(bitmap.getResourceID(), 5);
 }
 
-TEST(Bitmap, MissingOrUnreadableImagesGiveAnEmptyBitmapThatDrawsNothing) {
+TEST(GuiBitmap, MissingOrUnreadableImagesGiveAnEmptyBitmapThatDrawsNothing) {
   registerImage("bmp07101.bmp", makePng(4, 4, solid));  // only png is decoded
   registerImage("bmp07102.png", std::vector<unsigned char>{'n', 'o', 't', 'p', 'n', 'g'});
   for (long id : {7100L, 7101L, 7102L, -3L}) {
@@ -80,7 +80,7 @@ TEST(Bitmap, MissingOrUnreadableImagesGiveAnEmptyBitmapThatDrawsNothing) {
   }
 }
 
-TEST(Bitmap, PngIsTriedBeforeTheOtherExtensions) {
+TEST(GuiBitmap, PngIsTriedBeforeTheOtherExtensions) {
   registerImage("bmp07104.bmp", std::vector<unsigned char>{'B', 'M'});
   registerImage("bmp07104.jpg", std::vector<unsigned char>{0xFF, 0xD8});
   registerImage("bmp07104.png", makePng(2, 2, solid));
@@ -88,7 +88,7 @@ TEST(Bitmap, PngIsTriedBeforeTheOtherExtensions) {
   EXPECT_EQ(bitmap.getWidth(), 2);
 }
 
-TEST(Bitmap, LaterRegistrationsOfANameWin) {
+TEST(GuiBitmap, LaterRegistrationsOfANameWin) {
   registerImage("bmp07105.png", makePng(3, 3, solid));
   registerImage("bmp07105.png", makePng(5, 2, solid));
   CBitmap bitmap(7105);
@@ -96,7 +96,7 @@ TEST(Bitmap, LaterRegistrationsOfANameWin) {
   EXPECT_EQ(bitmap.getHeight(), 2);
 }
 
-TEST(Bitmap, PlainDrawingComposesTheImagesOwnAlpha) {
+TEST(GuiBitmap, PlainDrawingComposesTheImagesOwnAlpha) {
   std::vector<CColor> px = drawQuad(Mode::Plain);
   EXPECT_TRUE(sameColor(px[0], MakeCColor(255, 0, 255)));
   EXPECT_TRUE(sameColor(px[1], MakeCColor(0, 0, 255)));
@@ -104,7 +104,7 @@ TEST(Bitmap, PlainDrawingComposesTheImagesOwnAlpha) {
   EXPECT_TRUE(sameColor(px[3], kGround));
 }
 
-TEST(Bitmap, TransparentDrawingLeavesOutTheTransparentColour) {
+TEST(GuiBitmap, TransparentDrawingLeavesOutTheTransparentColour) {
   std::vector<CColor> px = drawQuad(Mode::Transparent);
   EXPECT_TRUE(sameColor(px[0], kGround));
   EXPECT_TRUE(sameColor(px[1], MakeCColor(0, 0, 255)));
@@ -115,7 +115,7 @@ TEST(Bitmap, TransparentDrawingLeavesOutTheTransparentColour) {
   EXPECT_TRUE(sameColor(blueCut[1], kGround));
 }
 
-TEST(Bitmap, AlphaBlendingFadesTheWholeImage) {
+TEST(GuiBitmap, AlphaBlendingFadesTheWholeImage) {
   std::vector<CColor> px = drawQuad(Mode::AlphaBlend);
   double a = 128 / 255.0;
   EXPECT_TRUE(sameColor(px[0], over(MakeCColor(255, 0, 255), kGround, a), 1));
@@ -124,7 +124,7 @@ TEST(Bitmap, AlphaBlendingFadesTheWholeImage) {
   EXPECT_TRUE(sameColor(px[3], kGround));
 }
 
-TEST(Bitmap, DrawsFromTheSourceOffsetIntoTheRectangleOnly) {
+TEST(GuiBitmap, DrawsFromTheSourceOffsetIntoTheRectangleOnly) {
   registerImage("bmp07201.png", makeFilmStripPng(3, 2, 2));
   CBitmap strip(7201);
   CFrame frame(CRect(0, 0, 6, 6), nullptr, nullptr);

@@ -9,7 +9,7 @@ using namespace guitest;
 
 namespace {
 
-struct ControlFixture : ::testing::Test {
+struct GuiControlFixture : ::testing::Test {
   RecordingEditor editor;
   RecordingListener listener;
   ScriptedPointer pointer;
@@ -34,7 +34,7 @@ struct ControlFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(ControlFixture, OnOffButtonTogglesOnEachClickInOneEditGesture) {
+TEST_F(GuiControlFixture, OnOffButtonTogglesOnEachClickInOneEditGesture) {
   auto* button = new COnOffButton(CRect(0, 0, 20, 20), &listener, 3, nullptr, kPostListenerUpdate);
   frame->addView(button);
   click(CPoint(5, 5));
@@ -48,7 +48,7 @@ TEST_F(ControlFixture, OnOffButtonTogglesOnEachClickInOneEditGesture) {
   EXPECT_EQ(editor.events, expected);
 }
 
-TEST_F(ControlFixture, OnOffButtonIgnoresClaimedAndRightClicks) {
+TEST_F(GuiControlFixture, OnOffButtonIgnoresClaimedAndRightClicks) {
   auto* button = new COnOffButton(CRect(0, 0, 20, 20), &listener, 3, nullptr);
   frame->addView(button);
   listener.modifierAnswer = 1;
@@ -60,7 +60,7 @@ TEST_F(ControlFixture, OnOffButtonIgnoresClaimedAndRightClicks) {
   EXPECT_EQ(listener.modifierClicks.size(), 2u);
 }
 
-TEST_F(ControlFixture, HorizontalSwitchTakesThePositionUnderThePointer) {
+TEST_F(GuiControlFixture, HorizontalSwitchTakesThePositionUnderThePointer) {
   // Five positions over 50 pixels: 10 pixels each.
   auto* sw = new CHorizontalSwitch(CRect(10, 0, 60, 10), &listener, 4, 5, 10, 5, nullptr);
   frame->addView(sw);
@@ -74,7 +74,7 @@ TEST_F(ControlFixture, HorizontalSwitchTakesThePositionUnderThePointer) {
   EXPECT_FLOAT_EQ(sw->getValue(), 1.f);
 }
 
-TEST_F(ControlFixture, SplashScreenShowsItsPictureAsModalViewUntilClickedAgain) {
+TEST_F(GuiControlFixture, SplashScreenShowsItsPictureAsModalViewUntilClickedAgain) {
   registerImage("bmp07400.png", makePng(30, 30, [](int, int) { return MakeCColor(200, 0, 0); }));
   CBitmap* picture = new CBitmap(7400);
   auto* splash = new CSplashScreen(CRect(0, 0, 10, 10), &listener, 9, picture,
@@ -113,7 +113,7 @@ VstKeyCode virtualKey(unsigned char v) {
 
 }  // namespace
 
-TEST_F(ControlFixture, TextEditTypesIntoTheFieldAndCommitsOnReturn) {
+TEST_F(GuiControlFixture, TextEditTypesIntoTheFieldAndCommitsOnReturn) {
   auto* edit = new CTextEdit(CRect(0, 0, 60, 16), &listener, 5, "old");
   frame->addView(edit);
   click(CPoint(5, 5));
@@ -135,7 +135,7 @@ TEST_F(ControlFixture, TextEditTypesIntoTheFieldAndCommitsOnReturn) {
   EXPECT_EQ(editor.events, expected);
 }
 
-TEST_F(ControlFixture, TextEditEscapeCancelsAndKeysOutsideEditingAreNotTaken) {
+TEST_F(GuiControlFixture, TextEditEscapeCancelsAndKeysOutsideEditingAreNotTaken) {
   auto* edit = new CTextEdit(CRect(0, 0, 60, 16), &listener, 5, "keep");
   frame->addView(edit);
   VstKeyCode a = character('a');
@@ -151,7 +151,7 @@ TEST_F(ControlFixture, TextEditEscapeCancelsAndKeysOutsideEditingAreNotTaken) {
   EXPECT_EQ(editor.events.size(), 2u);  // the gesture is closed
 }
 
-TEST(TextFields, KeepAtMost255Characters) {
+TEST(GuiTextFields, KeepAtMost255Characters) {
   std::string longText(300, 'x');
   CTextEdit edit(CRect(0, 0, 10, 10), nullptr, 0);
   edit.setText(longText.c_str());
@@ -164,7 +164,7 @@ TEST(TextFields, KeepAtMost255Characters) {
   EXPECT_STREQ(label.getText(), "");
 }
 
-TEST(TextFields, TheFontColourIsTheColourOfTheText) {
+TEST(GuiTextFields, TheFontColourIsTheColourOfTheText) {
   CFrame frame(CRect(0, 0, 60, 20), nullptr, nullptr);
   auto* label = new CTextLabel(CRect(0, 0, 60, 20), "MMMM");
   label->setBackColor(kBlackCColor);
@@ -184,7 +184,7 @@ TEST(TextFields, TheFontColourIsTheColourOfTheText) {
   EXPECT_GT(strongest, 200);
 }
 
-TEST(KitTypes, IsTypeOfKnowsEachClassAndItsBases) {
+TEST(GuiKitTypes, IsTypeOfKnowsEachClassAndItsBases) {
   CRect r(0, 0, 10, 10);
   CAnimKnob knob(r, nullptr, 0, 2, 5, nullptr);
   CTextEdit edit(r, nullptr, 0);
@@ -200,7 +200,7 @@ TEST(KitTypes, IsTypeOfKnowsEachClassAndItsBases) {
   EXPECT_FALSE(button.isTypeOf(nullptr));
 }
 
-TEST(KitTypes, BounceValueClampsIntoTheRange) {
+TEST(GuiKitTypes, BounceValueClampsIntoTheRange) {
   COnOffButton control(CRect(0, 0, 1, 1), nullptr, 0, nullptr);
   control.setMin(0.25f);
   control.setMax(0.75f);

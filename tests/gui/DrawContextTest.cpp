@@ -36,7 +36,7 @@ CRect inkBox(const FrameImage& image) {
 
 }  // namespace
 
-TEST(DrawContext, RectangleOutlineRunsAlongTheInsideEdge) {
+TEST(GuiDrawContext, RectangleOutlineRunsAlongTheInsideEdge) {
   Canvas canvas;
   {
     CDrawContext context(&canvas.frame, nullptr, nullptr);
@@ -51,7 +51,7 @@ TEST(DrawContext, RectangleOutlineRunsAlongTheInsideEdge) {
   EXPECT_EQ(inkBox(image), CRect(10, 5, 30, 25));
 }
 
-TEST(DrawContext, EllipseOutlineStaysInItsRectangleAndLeavesTheCornersAndCentre) {
+TEST(GuiDrawContext, EllipseOutlineStaysInItsRectangleAndLeavesTheCornersAndCentre) {
   Canvas canvas;
   {
     CDrawContext context(&canvas.frame, nullptr, nullptr);
@@ -69,7 +69,7 @@ TEST(DrawContext, EllipseOutlineStaysInItsRectangleAndLeavesTheCornersAndCentre)
   EXPECT_FALSE(sameColor(image.at(25, 5), kGround));  // top of the ellipse
 }
 
-TEST(DrawContext, FillsUseTheFillColourExactly) {
+TEST(GuiDrawContext, FillsUseTheFillColourExactly) {
   Canvas canvas;
   {
     CDrawContext context(&canvas.frame, nullptr, nullptr);
@@ -87,9 +87,9 @@ struct StringCase {
   const char* name;
 };
 
-class DrawStringTest : public ::testing::TestWithParam<StringCase> {};
+class GuiDrawStringTest : public ::testing::TestWithParam<StringCase> {};
 
-TEST_P(DrawStringTest, InkStaysInTheRectangleInTheFontColourAndFollowsTheAlignment) {
+TEST_P(GuiDrawStringTest, InkStaysInTheRectangleInTheFontColourAndFollowsTheAlignment) {
   Canvas canvas;
   const CRect area(20, 10, 100, 30);
   {
@@ -125,7 +125,7 @@ TEST_P(DrawStringTest, InkStaysInTheRectangleInTheFontColourAndFollowsTheAlignme
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Alignments, DrawStringTest,
+INSTANTIATE_TEST_SUITE_P(GuiAlignments, GuiDrawStringTest,
                          ::testing::Values(StringCase{kLeftText, "left"},
                                            StringCase{kCenterText, "centre"},
                                            StringCase{kRightText, "right"}),
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, DrawStringTest,
                            return std::string(info.param.name);
                          });
 
-TEST(DrawContext, AStringTooLongForItsRectangleIsCutAtTheRectangle) {
+TEST(GuiDrawContext, AStringTooLongForItsRectangleIsCutAtTheRectangle) {
   Canvas canvas;
   const CRect area(10, 10, 40, 26);
   {
@@ -149,7 +149,7 @@ TEST(DrawContext, AStringTooLongForItsRectangleIsCutAtTheRectangle) {
   EXPECT_LE(box.bottom, area.bottom);
 }
 
-TEST(DrawContext, OpaqueStringsFillTheirRectangleFirst) {
+TEST(GuiDrawContext, OpaqueStringsFillTheirRectangleFirst) {
   Canvas canvas;
   {
     CDrawContext context(&canvas.frame, nullptr, nullptr);

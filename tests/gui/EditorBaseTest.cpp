@@ -42,7 +42,7 @@ class WheelView : public CView {
 
 }  // namespace
 
-TEST(EditorBase, GetRectHandsOutTheEditorsRect) {
+TEST(GuiEditorBase, GetRectHandsOutTheEditorsRect) {
   SizedEditor editor;
   ERect* rect = nullptr;
   EXPECT_TRUE(editor.getRect(&rect));
@@ -52,7 +52,7 @@ TEST(EditorBase, GetRectHandsOutTheEditorsRect) {
   EXPECT_EQ(rect->top, 0);
 }
 
-TEST(EditorBase, OpenKeepsTheWindowAndCloseForgetsIt) {
+TEST(GuiEditorBase, OpenKeepsTheWindowAndCloseForgetsIt) {
   SizedEditor editor;
   EXPECT_EQ(editor.getSystemWindow(), nullptr);
   EXPECT_TRUE(editor.open(nullptr));
@@ -67,7 +67,7 @@ TEST(EditorBase, OpenKeepsTheWindowAndCloseForgetsIt) {
   EXPECT_EQ(plain.getSystemWindow(), nullptr);
 }
 
-TEST(EditorBase, WheelGoesToTheViewUnderThePointer) {
+TEST(GuiEditorBase, WheelGoesToTheViewUnderThePointer) {
   SizedEditor editor;
   EXPECT_FALSE(editor.onWheel(1.f));  // closed: no frame
   editor.open(nullptr);
@@ -85,7 +85,7 @@ TEST(EditorBase, WheelGoesToTheViewUnderThePointer) {
   editor.close();
 }
 
-TEST(EditorBase, ControlsIdleThroughTheFrameAndTheEditor) {
+TEST(GuiEditorBase, ControlsIdleThroughTheFrameAndTheEditor) {
   SizedEditor editor;
   editor.open(nullptr);
   auto* button = new COnOffButton(CRect(0, 0, 10, 10), nullptr, 0, nullptr);
@@ -95,7 +95,7 @@ TEST(EditorBase, ControlsIdleThroughTheFrameAndTheEditor) {
   editor.close();
 }
 
-TEST(EditorBase, DrawRedrawsTheFrameOrTheGivenArea) {
+TEST(GuiEditorBase, DrawRedrawsTheFrameOrTheGivenArea) {
   SizedEditor editor;
   editor.open(nullptr);
   auto* view = new CountedView(CRect(0, 0, 80, 50));
@@ -110,7 +110,7 @@ TEST(EditorBase, DrawRedrawsTheFrameOrTheGivenArea) {
   editor.close();
 }
 
-TEST(EditorBase, SetKnobModeStoresTheModeAndAnswersOne) {
+TEST(GuiEditorBase, SetKnobModeStoresTheModeAndAnswersOne) {
   PluginGUIEditor editor(nullptr);
   EXPECT_EQ(editor.getKnobMode(), kCircularMode);
   EXPECT_EQ(editor.setKnobMode(kLinearMode), 1);

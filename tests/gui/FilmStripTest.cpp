@@ -28,11 +28,11 @@ struct KnobCase {
   int picture;
 };
 
-class AnimKnobPicture : public ::testing::TestWithParam<KnobCase> {};
+class GuiAnimKnobPicture : public ::testing::TestWithParam<KnobCase> {};
 
 }  // namespace
 
-TEST_P(AnimKnobPicture, ShowsTheNearestPicture) {
+TEST_P(GuiAnimKnobPicture, ShowsTheNearestPicture) {
   registerImage("bmp07300.png", makeFilmStripPng(61, kW, kH));
   CBitmap* strip = new CBitmap(7300);
   auto* knob = new CAnimKnob(CRect(5, 5, 5 + kW, 5 + kH), nullptr, 0, 61, kH, strip);
@@ -43,7 +43,7 @@ TEST_P(AnimKnobPicture, ShowsTheNearestPicture) {
 }
 
 // 61 pictures: picture n stands for n / 60; halfway values go to the nearer one.
-INSTANTIATE_TEST_SUITE_P(Values, AnimKnobPicture,
+INSTANTIATE_TEST_SUITE_P(GuiValues, GuiAnimKnobPicture,
                          ::testing::Values(KnobCase{0.f, false, 0}, KnobCase{0.5f, false, 30},
                                            KnobCase{0.99f, false, 59}, KnobCase{1.f, false, 60},
                                            KnobCase{0.0083f, false, 0}, KnobCase{0.0084f, false, 1},
@@ -57,11 +57,11 @@ struct SwitchCase {
   int picture;
 };
 
-class SwitchPicture : public ::testing::TestWithParam<SwitchCase> {};
+class GuiSwitchPicture : public ::testing::TestWithParam<SwitchCase> {};
 
 }  // namespace
 
-TEST_P(SwitchPicture, ShowsThePictureOfTheValue) {
+TEST_P(GuiSwitchPicture, ShowsThePictureOfTheValue) {
   registerImage("bmp07301.png", makeFilmStripPng(11, kW, kH));
   CBitmap* strip = new CBitmap(7301);
   auto* sw = new CHorizontalSwitch(CRect(2, 2, 2 + kW, 2 + kH), nullptr, 0, 11, kH, 11, strip);
@@ -70,17 +70,17 @@ TEST_P(SwitchPicture, ShowsThePictureOfTheValue) {
   EXPECT_EQ(shownPicture(sw), GetParam().picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, SwitchPicture,
+INSTANTIATE_TEST_SUITE_P(GuiValues, GuiSwitchPicture,
                          ::testing::Values(SwitchCase{0.f, 0}, SwitchCase{0.44f, 4},
                                            SwitchCase{0.46f, 5}, SwitchCase{1.f, 10}));
 
 namespace {
 
-class ButtonPicture : public ::testing::TestWithParam<SwitchCase> {};
+class GuiButtonPicture : public ::testing::TestWithParam<SwitchCase> {};
 
 }  // namespace
 
-TEST_P(ButtonPicture, ShowsOffAboveForZeroAndOnBelowOtherwise) {
+TEST_P(GuiButtonPicture, ShowsOffAboveForZeroAndOnBelowOtherwise) {
   registerImage("bmp07302.png", makeFilmStripPng(2, kW, kH));
   CBitmap* strip = new CBitmap(7302);
   auto* button = new COnOffButton(CRect(0, 0, kW, kH), nullptr, 0, strip);
@@ -89,11 +89,11 @@ TEST_P(ButtonPicture, ShowsOffAboveForZeroAndOnBelowOtherwise) {
   EXPECT_EQ(shownPicture(button), GetParam().picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ButtonPicture,
+INSTANTIATE_TEST_SUITE_P(GuiValues, GuiButtonPicture,
                          ::testing::Values(SwitchCase{0.f, 0}, SwitchCase{1.f, 1},
                                            SwitchCase{0.3f, 1}));
 
-TEST(FilmStrip, TransparentControlsLetTheFrameBackgroundShowThroughTheKeyColour) {
+TEST(GuiFilmStrip, TransparentControlsLetTheFrameBackgroundShowThroughTheKeyColour) {
   // A two-picture strip whose "on" picture is the transparent colour.
   registerImage("bmp07303.png", makePng(kW, 2 * kH, [](int, int y) {
                   return y < kH ? MakeCColor(0, 0, 255) : MakeCColor(255, 0, 255);

@@ -7,7 +7,7 @@ using namespace guitest;
 
 namespace {
 
-struct FrameFixture : ::testing::Test {
+struct GuiFrameFixture : ::testing::Test {
   RecordingEditor editor;
   CFrame* frame = nullptr;
   ScriptedPointer pointer;
@@ -28,7 +28,7 @@ struct FrameFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(FrameFixture, ClicksGoToTheTopmostViewUnderThePointer) {
+TEST_F(GuiFrameFixture, ClicksGoToTheTopmostViewUnderThePointer) {
   CountedView* below = new CountedView(CRect(0, 0, 50, 50));
   CountedView* above = new CountedView(CRect(25, 25, 75, 75));
   frame->addView(below);
@@ -43,7 +43,7 @@ TEST_F(FrameFixture, ClicksGoToTheTopmostViewUnderThePointer) {
   EXPECT_EQ(below->clicks, 1);
 }
 
-TEST_F(FrameFixture, DisabledViewsGetNoClicks) {
+TEST_F(GuiFrameFixture, DisabledViewsGetNoClicks) {
   CountedView* view = new CountedView(CRect(0, 0, 50, 50));
   frame->addView(view);
   view->setMouseEnabled(false);
@@ -51,7 +51,7 @@ TEST_F(FrameFixture, DisabledViewsGetNoClicks) {
   EXPECT_EQ(view->clicks, 0);
 }
 
-TEST_F(FrameFixture, AModalViewAloneGetsTheMouseAndASecondIsRefused) {
+TEST_F(GuiFrameFixture, AModalViewAloneGetsTheMouseAndASecondIsRefused) {
   CountedView* plain = new CountedView(CRect(0, 0, 100, 100));
   frame->addView(plain);
   CountedView* modal = new CountedView(CRect(20, 20, 40, 40));
@@ -74,7 +74,7 @@ TEST_F(FrameFixture, AModalViewAloneGetsTheMouseAndASecondIsRefused) {
   modal->forget();
 }
 
-TEST_F(FrameFixture, TheModalViewIsDrawnOverTheOthers) {
+TEST_F(GuiFrameFixture, TheModalViewIsDrawnOverTheOthers) {
   CountedView* plain = new CountedView(CRect(0, 0, 100, 100));
   plain->fill = kBlueCColor;
   frame->addView(plain);
@@ -86,7 +86,7 @@ TEST_F(FrameFixture, TheModalViewIsDrawnOverTheOthers) {
   EXPECT_TRUE(sameColor(image.at(10, 10), kBlueCColor));
 }
 
-TEST_F(FrameFixture, RemovingTheFocusViewClearsTheFocus) {
+TEST_F(GuiFrameFixture, RemovingTheFocusViewClearsTheFocus) {
   CountedView* view = new CountedView(CRect(0, 0, 10, 10));
   frame->addView(view);
   frame->setFocusView(view);
@@ -95,7 +95,7 @@ TEST_F(FrameFixture, RemovingTheFocusViewClearsTheFocus) {
   EXPECT_EQ(frame->getFocusView(), nullptr);
 }
 
-TEST_F(FrameFixture, EditGesturesMakeTheControlTheFocusAndReachTheEditorWithTheTag) {
+TEST_F(GuiFrameFixture, EditGesturesMakeTheControlTheFocusAndReachTheEditorWithTheTag) {
   COnOffButton* button = new COnOffButton(CRect(0, 0, 10, 10), nullptr, 42, nullptr);
   frame->addView(button);
   button->beginEdit();
@@ -107,7 +107,7 @@ TEST_F(FrameFixture, EditGesturesMakeTheControlTheFocusAndReachTheEditorWithTheT
   EXPECT_EQ(frame->getFocusView(), button);
 }
 
-TEST_F(FrameFixture, KnobModeComesFromTheEditor) {
+TEST_F(GuiFrameFixture, KnobModeComesFromTheEditor) {
   EXPECT_EQ(frame->getKnobMode(), kCircularMode);
   EXPECT_EQ(editor.setKnobMode(kLinearMode), 1);
   EXPECT_EQ(frame->getKnobMode(), kLinearMode);
@@ -131,7 +131,7 @@ class KeyView : public CView {
 
 }  // namespace
 
-TEST_F(FrameFixture, KeysGoToTheFocusViewFirstAndAnswerOneWhenTaken) {
+TEST_F(GuiFrameFixture, KeysGoToTheFocusViewFirstAndAnswerOneWhenTaken) {
   KeyView* a = new KeyView(CRect(0, 0, 10, 10), 'a');
   KeyView* alsoA = new KeyView(CRect(10, 0, 20, 10), 'a');
   frame->addView(a);
@@ -148,7 +148,7 @@ TEST_F(FrameFixture, KeysGoToTheFocusViewFirstAndAnswerOneWhenTaken) {
   EXPECT_EQ(frame->onKeyUp(key), -1);
 }
 
-TEST_F(FrameFixture, SetSizeResizesTheFrameAndItsImage) {
+TEST_F(GuiFrameFixture, SetSizeResizesTheFrameAndItsImage) {
   EXPECT_TRUE(frame->setSize(160, 30));
   EXPECT_EQ(frame->getViewSize(), CRect(0, 0, 160, 30));
   FrameImage image = renderFrame(*frame);
@@ -156,7 +156,7 @@ TEST_F(FrameFixture, SetSizeResizesTheFrameAndItsImage) {
   EXPECT_EQ(image.height, 30);
 }
 
-TEST_F(FrameFixture, IdleRedrawsOnlyWhatIsDirty) {
+TEST_F(GuiFrameFixture, IdleRedrawsOnlyWhatIsDirty) {
   CountedView* left = new CountedView(CRect(0, 0, 50, 100));
   CountedView* right = new CountedView(CRect(50, 0, 100, 100));
   frame->addView(left);

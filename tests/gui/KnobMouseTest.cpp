@@ -12,7 +12,7 @@ namespace {
 
 const CPoint kCentre(20, 20);
 
-struct KnobFixture : ::testing::Test {
+struct GuiKnobFixture : ::testing::Test {
   RecordingEditor editor;
   RecordingListener listener;
   ScriptedPointer pointer;
@@ -51,11 +51,11 @@ struct LinearCase {
   float expected;
 };
 
-class LinearDrag : public KnobFixture, public ::testing::WithParamInterface<LinearCase> {};
+class GuiLinearDrag : public GuiKnobFixture, public ::testing::WithParamInterface<LinearCase> {};
 
 }  // namespace
 
-TEST_P(LinearDrag, MovesTheValueByPixelsRightAndUp) {
+TEST_P(GuiLinearDrag, MovesTheValueByPixelsRightAndUp) {
   const LinearCase& c = GetParam();
   editor.setKnobMode(kLinearMode);
   knob->setValue(c.start);
@@ -72,7 +72,7 @@ TEST_P(LinearDrag, MovesTheValueByPixelsRightAndUp) {
 // mid-drag the value carries on from where it is; the step during which it
 // changed (5 pixels here) still counts at the old rate.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LinearDrag,
+    GuiCases, GuiLinearDrag,
     ::testing::Values(
         LinearCase{"Right100", 0.2f, CPoint(70, 20), CPoint(120, 20), kLButton, kLButton, 0.7f},
         LinearCase{"Right50Up50", 0.2f, CPoint(45, -5), CPoint(70, -30), kLButton, kLButton, 0.7f},
@@ -100,11 +100,11 @@ struct AngleCase {
   float value;
 };
 
-class KnobAngles : public KnobFixture, public ::testing::WithParamInterface<AngleCase> {};
+class GuiKnobAngles : public GuiKnobFixture, public ::testing::WithParamInterface<AngleCase> {};
 
 }  // namespace
 
-TEST_P(KnobAngles, ValueFromPointFollowsTheTravel) {
+TEST_P(GuiKnobAngles, ValueFromPointFollowsTheTravel) {
   setTravel300(knob);
   CPoint p = GetParam().point;
   EXPECT_NEAR(knob->valueFromPoint(p), GetParam().value, 0.01);
@@ -112,7 +112,7 @@ TEST_P(KnobAngles, ValueFromPointFollowsTheTravel) {
 
 // Top: 150 of 300 degrees; right: 240; left: 60; lower left: the start. Just
 // right of the bottom lies in the gap nearer the end, just left nearer the start.
-INSTANTIATE_TEST_SUITE_P(Points, KnobAngles,
+INSTANTIATE_TEST_SUITE_P(GuiPoints, GuiKnobAngles,
                          ::testing::Values(AngleCase{CPoint(20, 0), 0.5f},
                                            AngleCase{CPoint(40, 20), 0.8f},
                                            AngleCase{CPoint(0, 20), 0.2f},
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Points, KnobAngles,
                                            AngleCase{CPoint(22, 40), 1.0f},
                                            AngleCase{CPoint(18, 40), 0.0f}));
 
-TEST_F(KnobFixture, ValueToPointLiesOnTheHandleCircleAtTheValuesAngle) {
+TEST_F(GuiKnobFixture, ValueToPointLiesOnTheHandleCircleAtTheValuesAngle) {
   setTravel300(knob);
   for (float v : {0.f, 0.25f, 0.5f, 0.75f, 1.f}) {
     SCOPED_TRACE(v);
@@ -138,7 +138,7 @@ TEST_F(KnobFixture, ValueToPointLiesOnTheHandleCircleAtTheValuesAngle) {
   EXPECT_EQ(top, CPoint(20, knob->getInsetValue()));
 }
 
-TEST_F(KnobFixture, CircularModeJumpsToThePointerAngle) {
+TEST_F(GuiKnobFixture, CircularModeJumpsToThePointerAngle) {
   setTravel300(knob);
   knob->setValue(0.1f);
   pointer.add(CPoint(20, 0), kLButton).add(CPoint(40, 20), kLButton);
@@ -148,7 +148,7 @@ TEST_F(KnobFixture, CircularModeJumpsToThePointerAngle) {
   EXPECT_NEAR(knob->getValue(), 0.8f, 0.01);
 }
 
-TEST_F(KnobFixture, RelativeCircularModeMovesFromTheStartingValue) {
+TEST_F(GuiKnobFixture, RelativeCircularModeMovesFromTheStartingValue) {
   setTravel300(knob);
   editor.setKnobMode(kRelativCircularMode);
   knob->setValue(0.3f);
@@ -157,7 +157,7 @@ TEST_F(KnobFixture, RelativeCircularModeMovesFromTheStartingValue) {
   EXPECT_NEAR(knob->getValue(), 0.3f + (0.8f - 0.5f), 0.01);
 }
 
-TEST_F(KnobFixture, AltSwitchesLinearModeToCircularAndBack) {
+TEST_F(GuiKnobFixture, AltSwitchesLinearModeToCircularAndBack) {
   setTravel300(knob);
   editor.setKnobMode(kLinearMode);
   knob->setValue(0.1f);
@@ -176,7 +176,7 @@ TEST_F(KnobFixture, AltSwitchesLinearModeToCircularAndBack) {
   EXPECT_NEAR(knob->getValue(), 0.1f + 40.f / 200.f, 1e-5);  // linear
 }
 
-TEST_F(KnobFixture, ADragIsOneEditGestureWithTheKnobAsFocus) {
+TEST_F(GuiKnobFixture, ADragIsOneEditGestureWithTheKnobAsFocus) {
   editor.setKnobMode(kLinearMode);
   pointer.addDrag(kCentre, CPoint(60, 20), 4, kLButton);
   press(kLButton);
@@ -192,9 +192,9 @@ struct DefaultCase {
   size_t calls;
 };
 
-class ControlClickResets : public KnobFixture, public ::testing::WithParamInterface<DefaultCase> {};
+class GuiControlClickResets : public GuiKnobFixture, public ::testing::WithParamInterface<DefaultCase> {};
 
-TEST_P(ControlClickResets, ToTheDefaultTellingTheListenerOnlyOfAChange) {
+TEST_P(GuiControlClickResets, ToTheDefaultTellingTheListenerOnlyOfAChange) {
   knob->setDefaultValue(0.25f);
   knob->setValue(GetParam().value);
   pointer.add(kCentre, kLButton | kControl);
@@ -204,10 +204,10 @@ TEST_P(ControlClickResets, ToTheDefaultTellingTheListenerOnlyOfAChange) {
   EXPECT_EQ(editor.events.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ControlClickResets,
+INSTANTIATE_TEST_SUITE_P(GuiValues, GuiControlClickResets,
                          ::testing::Values(DefaultCase{0.6f, 1u}, DefaultCase{0.25f, 0u}));
 
-TEST_F(KnobFixture, AClickTheListenerClaimsOrWithoutTheLeftButtonDoesNothing) {
+TEST_F(GuiKnobFixture, AClickTheListenerClaimsOrWithoutTheLeftButtonDoesNothing) {
   knob->setValue(0.4f);
   listener.modifierAnswer = 1;
   pointer.addDrag(kCentre, CPoint(90, 20), 4, kLButton);
@@ -221,7 +221,7 @@ TEST_F(KnobFixture, AClickTheListenerClaimsOrWithoutTheLeftButtonDoesNothing) {
   EXPECT_TRUE(editor.events.empty());
 }
 
-TEST_F(KnobFixture, UnknownButtonsAreReadFromThePointer) {
+TEST_F(GuiKnobFixture, UnknownButtonsAreReadFromThePointer) {
   editor.setKnobMode(kLinearMode);
   knob->setValue(0.f);
   pointer.addDrag(kCentre, CPoint(40, 20), 2, kLButton);
@@ -229,7 +229,7 @@ TEST_F(KnobFixture, UnknownButtonsAreReadFromThePointer) {
   EXPECT_NEAR(knob->getValue(), 0.1f, 1e-5);
 }
 
-TEST_F(KnobFixture, TheWheelStepsAndClampsAndIsRefusedWhenTheMouseIsOff) {
+TEST_F(GuiKnobFixture, TheWheelStepsAndClampsAndIsRefusedWhenTheMouseIsOff) {
   knob->setValue(0.5f);
   CDrawContext context(frame, nullptr, nullptr);
   EXPECT_TRUE(knob->onWheel(&context, kCentre, 1.f));
@@ -241,7 +241,7 @@ TEST_F(KnobFixture, TheWheelStepsAndClampsAndIsRefusedWhenTheMouseIsOff) {
   EXPECT_FLOAT_EQ(knob->getValue(), 1.f);
 }
 
-TEST_F(KnobFixture, ArrowKeysStepTheValue) {
+TEST_F(GuiKnobFixture, ArrowKeysStepTheValue) {
   knob->setValue(0.5f);
   VstKeyCode up{};
   up.virt = kVirtualKeyUp;

@@ -8,7 +8,7 @@
 using namespace guitest;
 
 
-TEST(MessageWindow, ShowsAWindowThatTheOkButtonDismisses) {
+TEST(GuiMessageWindow, ShowsAWindowThatTheOkButtonDismisses) {
   HostDisplay host;
   if (!host.open()) GTEST_SKIP() << "no X display";
   MessageWindow note;

@@ -5,7 +5,7 @@
 
 using namespace guitest;
 
-TEST(ReferenceCount, ForgetDeletesOnlyWhenTheLastReferenceGoes) {
+TEST(GuiReferenceCount, ForgetDeletesOnlyWhenTheLastReferenceGoes) {
   int before = CountedView::alive;
   CountedView* view = new CountedView(CRect(0, 0, 10, 10));
   EXPECT_EQ(view->getNbReference(), 1);
@@ -17,7 +17,7 @@ TEST(ReferenceCount, ForgetDeletesOnlyWhenTheLastReferenceGoes) {
   EXPECT_EQ(CountedView::alive, before);
 }
 
-TEST(ReferenceCount, FrameDeletesTheViewsItOwns) {
+TEST(GuiReferenceCount, FrameDeletesTheViewsItOwns) {
   int before = CountedView::alive;
   CFrame* frame = new CFrame(CRect(0, 0, 100, 100), nullptr, nullptr);
   frame->addView(new CountedView(CRect(0, 0, 10, 10)));
@@ -28,7 +28,7 @@ TEST(ReferenceCount, FrameDeletesTheViewsItOwns) {
   EXPECT_EQ(CountedView::alive, before);
 }
 
-TEST(ReferenceCount, RemovingWithoutForgetHandsTheViewBack) {
+TEST(GuiReferenceCount, RemovingWithoutForgetHandsTheViewBack) {
   int before = CountedView::alive;
   CFrame frame(CRect(0, 0, 100, 100), nullptr, nullptr);
   CountedView* view = new CountedView(CRect(0, 0, 10, 10));
@@ -42,7 +42,7 @@ TEST(ReferenceCount, RemovingWithoutForgetHandsTheViewBack) {
   EXPECT_EQ(CountedView::alive, before);
 }
 
-TEST(ReferenceCount, AViewCannotBeAddedTwiceOrToTwoContainers) {
+TEST(GuiReferenceCount, AViewCannotBeAddedTwiceOrToTwoContainers) {
   CFrame first(CRect(0, 0, 100, 100), nullptr, nullptr);
   CFrame second(CRect(0, 0, 100, 100), nullptr, nullptr);
   CountedView* view = new CountedView(CRect(0, 0, 10, 10));
@@ -54,7 +54,7 @@ TEST(ReferenceCount, AViewCannotBeAddedTwiceOrToTwoContainers) {
   EXPECT_EQ(second.getNbViews(), 0);
 }
 
-TEST(ReferenceCount, ViewsHoldTheirBackgroundBitmap) {
+TEST(GuiReferenceCount, ViewsHoldTheirBackgroundBitmap) {
   CBitmap* bitmap = new CBitmap(8, 8);
   CountedView* view = new CountedView(CRect(0, 0, 8, 8));
   view->setBackground(bitmap);
@@ -67,7 +67,7 @@ TEST(ReferenceCount, ViewsHoldTheirBackgroundBitmap) {
 
 // Opening and closing an editor frame over and over: every view, control and
 // bitmap made for it is gone afterwards (ASan's leak checker covers the rest).
-TEST(ReferenceCount, OpeningAndClosingFramesLeavesNothingBehind) {
+TEST(GuiReferenceCount, OpeningAndClosingFramesLeavesNothingBehind) {
   registerImage("bmp07001.png", makeFilmStripPng(5, 10, 10));
   int before = CountedView::alive;
   for (int cycle = 0; cycle < 50; ++cycle) {

@@ -11,7 +11,7 @@ static XvfbDisplay* xvfb = registerXvfbDisplay();
 
 namespace {
 
-struct X11Fixture : ::testing::Test {
+struct GuiX11Fixture : ::testing::Test {
   HostDisplay host;
   void SetUp() override {
     if (xvfb->name().empty() || !host.open()) GTEST_SKIP() << "no X display";
@@ -23,7 +23,7 @@ struct X11Fixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(X11Fixture, TheFrameIsAChildWindowOfTheHostWindowAndClosingRemovesIt) {
+TEST_F(GuiX11Fixture, TheFrameIsAChildWindowOfTheHostWindowAndClosingRemovesIt) {
   CFrame* frame = new CFrame(CRect(0, 0, 120, 80), host.parentHandle(), nullptr);
   Window own = windowOf(frame);
   ASSERT_NE(own, 0u);
@@ -38,7 +38,7 @@ TEST_F(X11Fixture, TheFrameIsAChildWindowOfTheHostWindowAndClosingRemovesIt) {
   EXPECT_TRUE(host.childrenOf(host.parent).empty());
 }
 
-TEST_F(X11Fixture, AnExposeDrawsTheFrameIntoTheWindow) {
+TEST_F(GuiX11Fixture, AnExposeDrawsTheFrameIntoTheWindow) {
   CFrame* frame = new CFrame(CRect(0, 0, 120, 80), host.parentHandle(), nullptr);
   auto* view = new CountedView(CRect(0, 0, 120, 80));
   frame->addView(view);
@@ -62,7 +62,7 @@ TEST_F(X11Fixture, AnExposeDrawsTheFrameIntoTheWindow) {
   frame->forget();
 }
 
-TEST_F(X11Fixture, ARealClickReachesTheControlUnderIt) {
+TEST_F(GuiX11Fixture, ARealClickReachesTheControlUnderIt) {
   RecordingListener listener;
   CFrame* frame = new CFrame(CRect(0, 0, 120, 80), host.parentHandle(), nullptr);
   auto* left = new COnOffButton(CRect(0, 0, 60, 80), &listener, 1, nullptr);
@@ -79,7 +79,7 @@ TEST_F(X11Fixture, ARealClickReachesTheControlUnderIt) {
   frame->forget();
 }
 
-TEST_F(X11Fixture, TheWheelReachesTheViewUnderThePointer) {
+TEST_F(GuiX11Fixture, TheWheelReachesTheViewUnderThePointer) {
   CFrame* frame = new CFrame(CRect(0, 0, 120, 80), host.parentHandle(), nullptr);
   auto* knob = new CKnob(CRect(0, 0, 120, 80), nullptr, 0, nullptr, nullptr);
   knob->setValue(0.5f);
@@ -91,7 +91,7 @@ TEST_F(X11Fixture, TheWheelReachesTheViewUnderThePointer) {
   frame->forget();
 }
 
-TEST_F(X11Fixture, TheBackendReportsThePointerAndButtons) {
+TEST_F(GuiX11Fixture, TheBackendReportsThePointerAndButtons) {
   CFrame* frame = new CFrame(CRect(0, 0, 120, 80), host.parentHandle(), nullptr);
   Window own = windowOf(frame);
   int rootX = 0, rootY = 0;
@@ -111,7 +111,7 @@ TEST_F(X11Fixture, TheBackendReportsThePointerAndButtons) {
   frame->forget();
 }
 
-TEST_F(X11Fixture, SetSizeResizesTheWindow) {
+TEST_F(GuiX11Fixture, SetSizeResizesTheWindow) {
   CFrame* frame = new CFrame(CRect(0, 0, 120, 80), host.parentHandle(), nullptr);
   EXPECT_TRUE(frame->setSize(200, 60));
   frame->idle();
@@ -123,7 +123,7 @@ TEST_F(X11Fixture, SetSizeResizesTheWindow) {
   frame->forget();
 }
 
-TEST_F(X11Fixture, ABogusParentWindowGivesAnOffscreenFrameInsteadOfDying) {
+TEST_F(GuiX11Fixture, ABogusParentWindowGivesAnOffscreenFrameInsteadOfDying) {
   // Ids the server never handed out, and one of a window already destroyed.
   Window gone = XCreateSimpleWindow(host.display, host.parent, 0, 0, 10, 10, 0, 0, 0);
   XDestroyWindow(host.display, gone);
@@ -137,7 +137,7 @@ TEST_F(X11Fixture, ABogusParentWindowGivesAnOffscreenFrameInsteadOfDying) {
   }
 }
 
-TEST_F(X11Fixture, AFrameWhoseHostWindowWentFirstStillClosesCleanly) {
+TEST_F(GuiX11Fixture, AFrameWhoseHostWindowWentFirstStillClosesCleanly) {
   CFrame* frame = new CFrame(CRect(0, 0, 50, 50), host.parentHandle(), nullptr);
   XDestroyWindow(host.display, host.parent);
   host.parent = 0;
@@ -154,7 +154,7 @@ TEST_F(X11Fixture, AFrameWhoseHostWindowWentFirstStillClosesCleanly) {
   frame->forget();
 }
 
-TEST_F(X11Fixture, OpeningAndClosingManyTimesLeavesNoWindow) {
+TEST_F(GuiX11Fixture, OpeningAndClosingManyTimesLeavesNoWindow) {
   for (int i = 0; i < 20; ++i) {
     CFrame* frame = new CFrame(CRect(0, 0, 40, 40), host.parentHandle(), nullptr);
     frame->addView(new CountedView(CRect(0, 0, 40, 40)));
