@@ -74,8 +74,10 @@ void runLatencyChecks(CheckContext& context) {
       } else {
         how = "with default settings";
       }
-      reported = plugin->effect()->initialDelay;
       Response response = measure(*plugin, plugin->effect()->numInputs, plugin->effect()->numOutputs);
+      // Plug-ins may settle their latency in the first blocks and tell the
+      // host through audioMasterIOChanged; the record then holds the new value.
+      reported = plugin->effect()->initialDelay;
       if (!response.problems.empty()) {
         context.sink().fail(test, response.problems);
         found.delay = -2;

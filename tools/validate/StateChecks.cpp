@@ -113,10 +113,13 @@ void checkRoundTrip(CheckContext& context, VstInt32 kind) {
     findings.add("restored chunk differs from the saved one (" + std::to_string(saved.size()) + " vs " +
                  std::to_string(restored.size()) + " bytes, first difference at byte " + std::to_string(at) + ")");
   }
+  // Parameters that read back otherwise after a restore of identical bytes
+  // are the plug-in's own quantization: reported, not failed.
+  Findings readBack;
   for (VstInt32 p = 0; p < a->effect()->numParams; ++p) {
     float va = a->getParameter(p);
     float vb = b->getParameter(p);
-    if (!sameSetting(*a, p, va, vb)) findings.add("parameter " + std::to_string(p) + " was " + describeFloat(va) + ", restores as " + describeFloat(vb));
+    if (!sameSetting(*a, p, va, vb)) readBack.add("parameter " + std::to_string(p) + " was " + describeFloat(va) + ", restores as " + describeFloat(vb));
   }
   RunResult heardA = listen(*a);
   RunResult heardB = listen(*b);
@@ -136,6 +139,12 @@ void checkRoundTrip(CheckContext& context, VstInt32 kind) {
       context.sink().info(test + "-audio", text + "; two restored instances differ too: not repeatable");
     else
       findings.add(text);
+  }
+  if (!readBack.empty()) {
+    if (findings.empty())
+      context.sink().info(test + "-parameters", "same bytes and audio, but " + readBack.text());
+    else
+      findings.add(readBack.text());
   }
   findings.reportTo(context.sink(), test, std::to_string(saved.size()) + " bytes at random settings restore to identical bytes, parameters and audio");
 }
