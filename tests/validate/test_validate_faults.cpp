@@ -151,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Validate, EditorFault, ::testing::ValuesIn(kEditorFault
 TEST(ValidateClean, FaultFreeEditorPassesTheEditorChecks) {
   if (gDisplay->name().empty()) GTEST_SKIP() << "no Xvfb";
   Outcome outcome = validate("NoFault", "--only editor");
-  for (const char* test : {"editor.open-idle-close", "editor.reopen-cycles", "editor.close-plugin-with-editor-open"})
+  for (const char* test : {"editor.open-idle-close", "editor.reopen-cycles", "editor.idle-while-processing",
+                           "editor.close-plugin-with-editor-open"})
     EXPECT_EQ(outcome.line(test).substr(0, 4), "PASS") << test << "\n" << outcome.output;
   EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
 }

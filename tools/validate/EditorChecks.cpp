@@ -7,8 +7,12 @@
 #include <X11/Xlib.h>
 #endif
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
+
+#include "AudioRun.h"
 
 namespace vodrin::validate {
 
@@ -140,6 +144,43 @@ void runEditorChecks(CheckContext& context) {
     context.sink().fail(cycles, "effEditOpen refused " + std::to_string(refused) + " of " + std::to_string(rounds) + " reopenings");
   else
     context.sink().pass(cycles, std::to_string(rounds) + " open, idle, close cycles");
+
+  // Hosts idle the editor and change parameters on their user-interface
+  // thread while the audio thread processes.
+  const std::string busy = "editor.idle-while-processing";
+  context.sink().begin(busy);
+  {
+    std::atomic<bool> stop{false};
+    RunResult heard;
+    PluginInstance* raw = plugin.get();
+    if (plugin->dispatch(effEditOpen, 0, 0, parent.handle()) != 0) {
+      std::thread audio([&] {
+        RunSetup setup;
+        setup.inputs = raw->effect()->numInputs;
+        setup.outputs = raw->effect()->numOutputs;
+        setup.frames = 1024;
+        setup.blocks = {256};
+        while (!stop.load()) {
+          RunResult part = runAudio(*raw, setup, noise(0.5));
+          if (heard.firstProblem.empty() && !part.problems().empty()) heard = part;
+        }
+      });
+      Random random = context.random(busy);
+      for (int i = 0; i < 200; ++i) {
+        VstInt32 count = raw->effect()->numParams;
+        if (count > 0) raw->setParameter(static_cast<VstInt32>(random.below(static_cast<uint32_t>(count))), random.unit());
+        idle(*plugin, parent, 1);
+      }
+      stop.store(true);
+      audio.join();
+      plugin->dispatch(effEditClose);
+      parent.pump();
+    }
+    if (!heard.problems().empty())
+      context.sink().fail(busy, heard.problems());
+    else
+      context.sink().pass(busy, "200 idles with parameter changes while another thread processed audio");
+  }
 
   const std::string lingering = "editor.close-plugin-with-editor-open";
   context.sink().begin(lingering);
