@@ -33,13 +33,17 @@ struct MessageWindow::Impl {
   std::string message;
   std::string explanation;
   bool done = false;
+  cairo_surface_t* surface = nullptr;
 
   void draw() {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) return;
-    cairo_surface_t* s =
-        cairo_xlib_surface_create(display, window, attributes.visual, kWidth, kHeight);
-    cairo_t* cr = cairo_create(s);
+    if (surface == nullptr) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, window, &attributes)) return;
+      surface = cairo_xlib_surface_create(display, window, attributes.visual, kWidth, kHeight);
+    }
+    // Drawn in memory first and copied over, so no glyphs are cached on the X connection.
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(image);
     cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
@@ -63,7 +67,12 @@ struct MessageWindow::Impl {
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     cairo_show_text(cr, "OK");
     cairo_destroy(cr);
-    cairo_surface_destroy(s);
+    cairo_t* window = cairo_create(surface);
+    cairo_set_source_surface(window, image, 0, 0);
+    cairo_paint(window);
+    cairo_destroy(window);
+    cairo_surface_destroy(image);
+    cairo_surface_flush(surface);
     XFlush(display);
   }
 
@@ -162,9 +171,15 @@ bool MessageWindow::run(const char* message, const char* explanation, unsigned l
 
 void MessageWindow::close() {
   if (impl->display == nullptr) return;
-  if (impl->window) {
+  {
     X11ErrorTrap trap(impl->display);
-    XDestroyWindow(impl->display, impl->window);
+    if (impl->surface) {
+      // Cairo's data for this connection goes with it.
+      cairo_device_finish(cairo_surface_get_device(impl->surface));
+      cairo_surface_destroy(impl->surface);
+      impl->surface = nullptr;
+    }
+    if (impl->window) XDestroyWindow(impl->display, impl->window);
     trap.failed();
   }
   XCloseDisplay(impl->display);

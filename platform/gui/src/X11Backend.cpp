@@ -4,6 +4,7 @@
 // of its own, used only from the thread that made the frame.
 #include <cairo-xlib.h>
 #include <cairo.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 
 #include <cstdint>
@@ -50,10 +51,27 @@ class X11Pointer : public PointerSource {
 
 class X11Backend : public FrameBackend {
  public:
-  X11Backend(Display* d, Window w, Visual* visual, int width_, int height_)
-      : display(d), window(w), pointerSource(d, w, windowGone), width(width_), height(height_) {
-    windowSurface = cairo_xlib_surface_create(display, window, visual, width, height);
+  X11Backend(Display* d, Window w, GC gc_, Visual* visual_, int depth_, int width_, int height_)
+      : display(d),
+        window(w),
+        pointerSource(d, w, windowGone),
+        visual(visual_),
+        depth(depth_),
+        width(width_),
+        height(height_),
+        gc(gc_) {
     backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    // The usual 24-bit true-colour visual stores pixels as cairo does: the
+    // backing store then goes to the window as it is. Other visuals go
+    // through cairo's X surface.
+    directPixels = (depth == 24 || depth == 32) && visual->red_mask == 0xFF0000 &&
+                   visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
+                   ImageByteOrder(display) == LSBFirst;
+    if (!directPixels) {
+      X11ErrorTrap trap(display);
+      windowSurface = cairo_xlib_surface_create(display, window, visual, width, height);
+      if (trap.failed()) windowGone = true;
+    }
   }
 
   ~X11Backend() override {
@@ -61,8 +79,13 @@ class X11Backend : public FrameBackend {
     {
       // The host may have destroyed its window, and ours with it, already.
       X11ErrorTrap trap(display);
-      cairo_surface_finish(windowSurface);
-      cairo_surface_destroy(windowSurface);
+      if (windowSurface) {
+        // Cairo's data for this connection goes with it.
+        cairo_surface_finish(windowSurface);
+        cairo_device_finish(cairo_surface_get_device(windowSurface));
+        cairo_surface_destroy(windowSurface);
+      }
+      XFreeGC(display, gc);
       if (!windowGone) XDestroyWindow(display, window);
       trap.failed();
     }
@@ -75,14 +98,14 @@ class X11Backend : public FrameBackend {
     if (windowGone) return;
     // Any X error here means the window went away under us.
     X11ErrorTrap trap(display);
-    cairo_t* cr = cairo_create(windowSurface);
-    cairo_rectangle(cr, area.left, area.top, area.width(), area.height());
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, backing, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(windowSurface);
+    CRect r = area;
+    r.bound(CRect(0, 0, width, height));
+    if (!r.isEmpty()) {
+      if (directPixels)
+        putBacking(r);
+      else
+        paintThroughCairo(r);
+    }
     // failed() waits until the server has drawn it, so what others read of the window is current.
     if (trap.failed()) windowGone = true;
   }
@@ -95,11 +118,36 @@ class X11Backend : public FrameBackend {
     if (windowGone) return;
     X11ErrorTrap trap(display);
     XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    cairo_xlib_surface_set_size(windowSurface, width, height);
+    if (windowSurface) cairo_xlib_surface_set_size(windowSurface, width, height);
     if (trap.failed()) windowGone = true;
   }
 
   PointerSource& pointer() override { return pointerSource; }
+
+  void putBacking(const CRect& r) {
+    cairo_surface_flush(backing);
+    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(cairo_image_surface_get_data(backing)),
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
+                                 cairo_image_surface_get_stride(backing));
+    if (image == nullptr) return;
+    XPutImage(display, window, gc, image, static_cast<int>(r.left), static_cast<int>(r.top),
+              static_cast<int>(r.left), static_cast<int>(r.top), static_cast<unsigned>(r.width()),
+              static_cast<unsigned>(r.height()));
+    image->data = nullptr;  // the pixels belong to the backing store
+    XDestroyImage(image);
+  }
+
+  void paintThroughCairo(const CRect& r) {
+    cairo_t* cr = cairo_create(windowSurface);
+    cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, backing, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(windowSurface);
+  }
 
   void pumpEvents(CFrame& frame) override {
     // Inside a control's mouse loop: wait a moment for events rather than spin.
@@ -177,8 +225,12 @@ class X11Backend : public FrameBackend {
   Window window;
   bool windowGone = false;
   X11Pointer pointerSource;
+  Visual* visual;
+  int depth;
   int width;
   int height;
+  GC gc;
+  bool directPixels = false;
   cairo_surface_t* windowSurface = nullptr;
   cairo_surface_t* backing = nullptr;
 };
@@ -191,6 +243,7 @@ std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord w, CCo
   Window parent = static_cast<Window>(reinterpret_cast<uintptr_t>(parentWindow));
   XWindowAttributes parentAttributes;
   Window window = 0;
+  GC gc = nullptr;
   bool made = false;
   {
     // The trap must end before the connection closes.
@@ -206,6 +259,7 @@ std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord w, CCo
                              static_cast<unsigned>(windowSide(h)), 0, CopyFromParent, InputOutput,
                              CopyFromParent, CWEventMask | CWBackPixel, &attributes);
       XMapWindow(display, window);
+      gc = XCreateGC(display, window, 0, nullptr);
       made = !trap.failed();
     }
   }
@@ -214,7 +268,8 @@ std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord w, CCo
     return nullptr;
   }
   return std::unique_ptr<FrameBackend>(
-      new X11Backend(display, window, parentAttributes.visual, windowSide(w), windowSide(h)));
+      new X11Backend(display, window, gc, parentAttributes.visual, parentAttributes.depth, windowSide(w),
+                     windowSide(h)));
 }
 
 }  // namespace VSTGUI
