@@ -134,7 +134,8 @@ RunResult run(PluginInstance& plugin, const RunSetup& setup, const Signal& signa
           ++result.nonFinite;
           note(result, "non-finite output", c, frame + i);
         } else if (std::fpclassify(value) == FP_SUBNORMAL) {
-          ++result.subnormal;
+          if (result.subnormal++ == 0)
+            result.firstSubnormal = "channel " + std::to_string(c) + " frame " + std::to_string(frame + i);
         }
         result.out[static_cast<size_t>(c)].push_back(static_cast<double>(value));
       }

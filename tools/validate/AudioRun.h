@@ -38,6 +38,7 @@ struct RunResult {
   long nonFinite = 0;
   long subnormal = 0;
   std::string firstProblem;  // where the first problem was seen
+  std::string firstSubnormal;  // where the first subnormal sample was seen
 
   // A text naming every kind of problem seen; empty when the run was clean.
   std::string problems() const;

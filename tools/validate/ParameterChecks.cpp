@@ -21,6 +21,10 @@ namespace {
 constexpr double kContinuousTolerance = 1e-4;
 constexpr double kStepTolerance = 1e-6;
 constexpr int kSweep = 200;
+// Parameters swept one by one; beyond this the first ones stand for all.
+constexpr VstInt32 kMostSwept = 1024;
+
+VstInt32 sweptCount(PluginInstance& plugin) { return std::min(plugin.effect()->numParams, kMostSwept); }
 
 std::string parameterName(PluginInstance& plugin, VstInt32 index) {
   TextProbe probe = probeText(kVstMaxParamStrLen, [&](char* b) { return plugin.dispatch(effGetParamName, index, 0, b); });
@@ -61,7 +65,7 @@ void checkReadBack(CheckContext& context, PluginInstance& plugin) {
   Findings findings;
   int stepped = 0;
   double worstContinuous = 0.0;
-  const VstInt32 count = plugin.effect()->numParams;
+  const VstInt32 count = sweptCount(plugin);
   for (VstInt32 p = 0; p < count; ++p) {
     const float original = plugin.getParameter(p);
     std::vector<float> values;
@@ -114,7 +118,7 @@ void checkTexts(CheckContext& context, PluginInstance& plugin) {
   context.sink().begin(test);
   Random random = context.random(test);
   Findings findings;
-  const VstInt32 count = plugin.effect()->numParams;
+  const VstInt32 count = sweptCount(plugin);
   for (VstInt32 p = 0; p < count; ++p) {
     const float original = plugin.getParameter(p);
     for (float v : {0.0f, 0.5f, 1.0f, random.unit(), random.unit(), random.unit()}) {

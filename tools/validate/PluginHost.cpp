@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstring>
+#include <string>
 
 namespace vodrin::validate {
 
@@ -114,6 +115,14 @@ std::unique_ptr<PluginInstance> PluginInstance::create(const PluginModule& modul
   }
   if (effect->dispatcher == nullptr) {
     error = "the effect record has no dispatcher";
+    return nullptr;
+  }
+  // Buffers and loops are sized from these counts; nonsense stops here.
+  if (effect->numInputs < 0 || effect->numInputs > 256 || effect->numOutputs < 0 || effect->numOutputs > 256 ||
+      effect->numParams < 0 || effect->numParams > 100000 || effect->numPrograms < 0 || effect->numPrograms > 100000) {
+    error = "implausible counts in the effect record: " + std::to_string(effect->numInputs) + " inputs, " +
+            std::to_string(effect->numOutputs) + " outputs, " + std::to_string(effect->numParams) + " parameters, " +
+            std::to_string(effect->numPrograms) + " programs";
     return nullptr;
   }
   instance->effect_ = effect;

@@ -135,7 +135,9 @@ void checkDenormals(CheckContext& context, const Layout& layout, const std::vect
       RunResult result = runAudio(*plugin, setup, burstThenSilence(burst, 0.8));
       std::string where = std::string(precisionName(kind)) + " at " + rateName(rate) + " Hz";
       if (!result.problems().empty()) findings.add(where + ": " + result.problems());
-      if (result.subnormal > 0) findings.add(where + ": " + std::to_string(result.subnormal) + " subnormal output samples as the signal decays");
+      if (result.subnormal > 0)
+        findings.add(where + ": " + std::to_string(result.subnormal) + " subnormal output samples as the signal decays (first at " +
+                     result.firstSubnormal + ", " + describeFloat(static_cast<double>(burst) / rate) + " s of signal before)");
       double tail = result.peak(setup.frames - static_cast<long>(rate * 0.5));
       if (tail > kSilence && ringing.empty()) ringing = where + " still at " + describeFloat(tail) + " after 3.3 s of silence";
     }
