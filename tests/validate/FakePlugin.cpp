@@ -42,6 +42,7 @@ enum class Fault {
   EditorNoWindow,       // effEditOpen answers yes but makes no window
   AutomateBadIndex,     // tells the host of a change to a parameter it does not have
   CrashOnBypass,        // effSetBypass(1) crashes
+  HugeChannelCount,     // claims 100000 inputs
 };
 
 constexpr Fault kFault = Fault::FAKE_FAULT;
@@ -320,7 +321,7 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
   e.getParameter = getParameter;
   e.numPrograms = 1;
   e.numParams = 2;
-  e.numInputs = 2;
+  e.numInputs = kFault == Fault::HugeChannelCount ? 100000 : 2;
   e.numOutputs = 2;
   e.flags = effFlagsCanReplacing | effFlagsProgramChunks | effFlagsCanDoubleReplacing | (kHasEditor ? effFlagsHasEditor : 0);
   e.initialDelay = kFault == Fault::WrongLatency ? 10 : 0;

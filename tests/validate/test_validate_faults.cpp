@@ -74,6 +74,7 @@ TEST_P(CaughtFault, IsReportedByItsCheck) {
 // The reasons are the validator's own words for each kind of fault; the
 // numbers follow from the fake: 2 channels, one fault per block or sample.
 const FaultCase kFaults[] = {
+    {"HugeChannelCount", "", "load", "FAIL", "implausible counts in the effect record: 100000 inputs"},
     {"NameOverrun", "--only identity", "identity.effect-name", "FAIL", "past its 33-byte buffer"},
     {"DisplayUnterminated", "--only identity", "identity.parameter-displays", "FAIL", "no terminating zero within 9 bytes"},
     {"CrashOnVendor", "--only identity", "identity.vendor-string", "FAIL", "crashed with signal 11"},
