@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ struct FaultCase {
   const char* verdict;   // "FAIL", or "INFO" where the fault is only reported
   const char* because;   // a part of the reason
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.fault << " -> " << c.test; }
 
 class CaughtFault : public ::testing::TestWithParam<FaultCase> {};
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ostream>
 #include <cstring>
 #include <string>
 
@@ -130,6 +131,8 @@ struct TextCase {
   bool terminated;
   bool sound;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class ValidateTextProbe : public ::testing::TestWithParam<TextCase> {};
 
