@@ -199,6 +199,19 @@ void checkFlags(CheckContext& context, PluginInstance& plugin) {
       context.sink().pass(test, "category " + std::to_string(category));
   }
   {
+    const std::string test = "identity.bypass";
+    context.sink().begin(test);
+    VstIntPtr claims = plugin.dispatch(effCanDo, 0, 0, const_cast<char*>("bypass"));
+    VstIntPtr takes = plugin.dispatch(effSetBypass, 0, 1);
+    plugin.dispatch(effSetBypass, 0, 0);
+    if (claims == 1 && takes == 0)
+      context.sink().fail(test, "canDo(\"bypass\") answers 1 but effSetBypass refuses");
+    else if (claims != 1 && takes != 0)
+      context.sink().info(test, "effSetBypass accepts although canDo(\"bypass\") answers " + std::to_string(claims));
+    else
+      context.sink().pass(test, claims == 1 ? "soft bypass claimed and accepted" : "no soft bypass, none accepted");
+  }
+  {
     const std::string test = "identity.can-do";
     context.sink().begin(test);
     Findings findings;
@@ -232,6 +245,14 @@ void checkPrograms(CheckContext& context, PluginInstance& plugin) {
     plugin.dispatch(effSetProgram, 0, e->numPrograms);
     VstIntPtr now = plugin.dispatch(effGetProgram);
     if (now != 0) findings.add("effSetProgram(" + std::to_string(e->numPrograms) + "), one past the last, changed the program to " + std::to_string(now));
+  }
+  // An indexed name exists only for programs that exist.
+  if (e->numPrograms > 0) {
+    char name[kVstMaxProgNameLen + 1 + 256];
+    bool first = plugin.dispatch(effGetProgramNameIndexed, 0, -1, name) != 0;
+    bool past = plugin.dispatch(effGetProgramNameIndexed, e->numPrograms, -1, name) != 0;
+    if (first && past) findings.add("effGetProgramNameIndexed names program " + std::to_string(e->numPrograms) +
+                                    ", past the " + std::to_string(e->numPrograms) + " it has");
   }
   // Renaming must be cut to 24 characters, not overrun the plug-in's storage.
   std::string longName(40, 'N');
