@@ -1,5 +1,9 @@
 // The frame: focus, modal view, input routing and edit gestures.
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 #include "GuiTestSupport.h"
 
@@ -172,4 +176,22 @@ TEST_F(GuiFrameFixture, IdleRedrawsOnlyWhatIsDirty) {
   EXPECT_TRUE(sameColor(second.at(10, 10), kGreenCColor));
   EXPECT_TRUE(sameColor(second.at(60, 10), kRedCColor));  // not dirty: not redrawn
   EXPECT_FALSE(frame->isDirty());
+}
+
+TEST_F(GuiFrameFixture, WritesTheFrameAsAPngFile) {
+  auto* view = new CountedView(CRect(0, 0, 100, 100));
+  view->fill = MakeCColor(10, 200, 30);
+  frame->addView(view);
+  std::string path = ::testing::TempDir() + "gui_frame_shot.png";
+  ASSERT_TRUE(writeFramePng(*frame, path.c_str()));
+  // Read back with cairo's own decoder.
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(png), 100);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 100);
+  const uint32_t* first = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(png));
+  EXPECT_EQ(*first & 0xFFFFFFu, (10u << 16) | (200u << 8) | 30u);
+  cairo_surface_destroy(png);
+  std::remove(path.c_str());
+  EXPECT_FALSE(writeFramePng(*frame, nullptr));
 }

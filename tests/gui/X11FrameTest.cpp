@@ -5,6 +5,8 @@
 #include "X11TestSupport.h"
 #include "XvfbDisplay.h"
 
+#include <X11/keysym.h>
+
 using namespace guitest;
 
 static XvfbDisplay* xvfb = registerXvfbDisplay();
@@ -88,6 +90,53 @@ TEST_F(GuiX11Fixture, TheWheelReachesTheViewUnderThePointer) {
   host.click(windowOf(frame), 30, 30, 4);  // wheel up
   frame->idle();
   EXPECT_NEAR(knob->getValue(), 0.6f, 1e-6);
+  frame->forget();
+}
+
+namespace {
+
+class KeyRecorder : public CView {
+ public:
+  using CView::CView;
+  long onKeyDown(VstKeyCode& key) override {
+    downs.push_back(key);
+    return 1;
+  }
+  long onKeyUp(VstKeyCode&) override {
+    ++ups;
+    return 1;
+  }
+  std::vector<VstKeyCode> downs;
+  int ups = 0;
+};
+
+}  // namespace
+
+TEST_F(GuiX11Fixture, KeysReachTheFrameAsVstKeyCodes) {
+  CFrame* frame = new CFrame(CRect(0, 0, 120, 80), host.parentHandle(), nullptr);
+  auto* view = new KeyRecorder(CRect(0, 0, 120, 80));
+  frame->addView(view);
+  frame->idle();
+  XSetInputFocus(host.display, windowOf(frame), RevertToParent, CurrentTime);
+  struct Key {
+    KeySym sym;
+    int character;
+    unsigned char virt;
+  };
+  const Key keys[] = {{XK_a, 'a', 0}, {XK_Left, 0, kVirtualKeyLeft}, {XK_Return, 0, kVirtualKeyReturn}};
+  for (const Key& k : keys) {
+    KeyCode code = XKeysymToKeycode(host.display, k.sym);
+    XTestFakeKeyEvent(host.display, code, True, CurrentTime);
+    XTestFakeKeyEvent(host.display, code, False, CurrentTime);
+  }
+  XSync(host.display, False);
+  frame->idle();
+  ASSERT_EQ(view->downs.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(view->downs[i].character, keys[i].character);
+    EXPECT_EQ(view->downs[i].virt, keys[i].virt);
+  }
+  EXPECT_EQ(view->ups, 3);
   frame->forget();
 }
 
