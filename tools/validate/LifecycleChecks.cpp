@@ -1,6 +1,7 @@
 // Creating and closing instances the way scanners and hosts do, with no
 // processing in between, and every opcode a host may send.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "AudioRun.h"
@@ -160,6 +161,33 @@ void independentInstances(CheckContext& context) {
   context.sink().pass(test, "two live instances keep their own parameters and audio");
 }
 
+// A session with many instances of the plug-in, processing in turn.
+void manyInstances(CheckContext& context) {
+  const std::string test = "lifecycle.many-instances";
+  context.sink().begin(test);
+  const int count = context.options().strict ? 64 : 16;
+  std::vector<std::unique_ptr<PluginInstance>> plugins;
+  for (int i = 0; i < count; ++i) {
+    auto plugin = context.started(test, 44100.0, 512);
+    if (plugin == nullptr) return;
+    plugins.push_back(std::move(plugin));
+  }
+  Findings findings;
+  for (int round = 0; round < 8; ++round) {
+    for (size_t i = 0; i < plugins.size(); ++i) {
+      RunSetup setup;
+      setup.inputs = plugins[i]->effect()->numInputs;
+      setup.outputs = plugins[i]->effect()->numOutputs;
+      setup.frames = 512;
+      RunResult result = runAudio(*plugins[i], setup, noise(0.5, static_cast<unsigned>(i)));
+      if (!result.problems().empty()) findings.add("instance " + std::to_string(i) + ": " + result.problems());
+    }
+  }
+  // Closed in creation order, not in reverse, as a host closing a session does.
+  for (auto& plugin : plugins) plugin->close();
+  findings.reportTo(context.sink(), test, std::to_string(count) + " live instances processed in turn and closed");
+}
+
 // Opcodes outside the usual set, with harmless arguments: none may crash.
 void otherOpcodes(CheckContext& context) {
   const std::string test = "lifecycle.other-opcodes";
@@ -196,6 +224,7 @@ void runLifecycleChecks(CheckContext& context) {
   coldCycles(context);
   queryWithoutProcessing(context);
   independentInstances(context);
+  manyInstances(context);
   otherOpcodes(context);
 }
 

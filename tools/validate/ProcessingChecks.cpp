@@ -146,6 +146,28 @@ void checkDenormals(CheckContext& context, const Layout& layout, const std::vect
   findings.reportTo(context.sink(), test, "a noise burst decays to silence without subnormal samples");
 }
 
+// Hosts pass signals far above full scale (a gain before the plug-in); the
+// output must stay finite and written.
+void checkLoudInput(CheckContext& context, const Layout& layout, const std::vector<Precision>& kinds) {
+  const std::string test = "processing.loud-input";
+  context.sink().begin(test);
+  Findings findings;
+  for (Precision kind : kinds) {
+    auto plugin = context.instance(test);
+    if (plugin == nullptr) return;
+    startInLayout(*plugin, layout, 48000.0, 512);
+    RunSetup setup;
+    setup.precision = kind;
+    setup.inputs = layout.inputs;
+    setup.outputs = layout.outputs;
+    setup.frames = 48000;
+    setup.blocks = {512, 100};
+    RunResult result = runAudio(*plugin, setup, noise(1000.0));
+    if (!result.problems().empty()) findings.add(std::string(precisionName(kind)) + ": " + result.problems());
+  }
+  findings.reportTo(context.sink(), test, "noise at +60 dBFS gives finite output");
+}
+
 }  // namespace
 
 void runProcessingChecks(CheckContext& context) {
@@ -161,6 +183,7 @@ void runProcessingChecks(CheckContext& context) {
   checkBlockSizes(context, layouts.front(), kinds);
   checkSilence(context, layouts.front(), kinds);
   checkDenormals(context, layouts.front(), kinds);
+  checkLoudInput(context, layouts.front(), kinds);
 }
 
 }  // namespace vodrin::validate

@@ -1,8 +1,10 @@
 // State: a chunk taken at random settings restores on a fresh instance to the
 // same bytes, parameters and audio; damaged chunks (garbage, truncated,
 // oversized, empty) get a clear answer and leave a working instance.
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "AudioRun.h"
 #include "Checks.h"
@@ -224,6 +226,50 @@ void checkParametersAsState(CheckContext& context) {
   findings.reportTo(context.sink(), test, "settings carried to a fresh instance parameter by parameter");
 }
 
+// Hosts save the project (effGetChunk on their user-interface thread) while
+// the audio thread plays and automates.
+void checkSaveWhileProcessing(CheckContext& context) {
+  const std::string test = "state.save-while-processing";
+  context.sink().begin(test);
+  auto plugin = context.started(test, 48000.0, 256);
+  if (plugin == nullptr) return;
+  PluginInstance* raw = plugin.get();
+  std::atomic<bool> stop{false};
+  RunResult heard;
+  std::thread audio([&] {
+    Random random = context.random(test);
+    RunSetup setup;
+    setup.inputs = raw->effect()->numInputs;
+    setup.outputs = raw->effect()->numOutputs;
+    setup.frames = 256;
+    setup.blocks = {256};
+    setup.beforeBlock = [&](long) {
+      VstInt32 n = raw->effect()->numParams;
+      if (n > 0) raw->setParameter(static_cast<VstInt32>(random.below(static_cast<uint32_t>(n))), random.unit());
+    };
+    while (!stop.load()) {
+      RunResult part = runAudio(*raw, setup, noise(0.5));
+      if (heard.firstProblem.empty() && !part.problems().empty()) heard = part;
+    }
+  });
+  Findings findings;
+  const int saves = context.options().strict ? 20000 : 2000;
+  for (int i = 0; i < saves; ++i) {
+    void* data = nullptr;
+    VstIntPtr size = raw->dispatch(effGetChunk, i & 1, 0, &data);
+    if (size <= 0 || data == nullptr) {
+      findings.add("effGetChunk gave no data while processing (save " + std::to_string(i) + ")");
+      break;
+    }
+    volatile unsigned char sum = 0;
+    for (VstIntPtr b = 0; b < size; ++b) sum = static_cast<unsigned char>(sum + static_cast<unsigned char*>(data)[b]);
+  }
+  stop.store(true);
+  audio.join();
+  if (!heard.problems().empty()) findings.add("processing: " + heard.problems());
+  findings.reportTo(context.sink(), test, std::to_string(saves) + " chunks saved while another thread processed and automated");
+}
+
 }  // namespace
 
 void runStateChecks(CheckContext& context) {
@@ -240,6 +286,7 @@ void runStateChecks(CheckContext& context) {
   checkRoundTrip(context, 0);
   checkRoundTrip(context, 1);
   checkDamaged(context);
+  checkSaveWhileProcessing(context);
 }
 
 }  // namespace vodrin::validate
