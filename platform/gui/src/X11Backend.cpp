@@ -175,6 +175,10 @@ class X11Backend : public FrameBackend {
           exposed = true;
           break;
         }
+        case MappingNotify:
+          // The keyboard layout changed: key events are translated afresh.
+          XRefreshKeyboardMapping(&event.xmapping);
+          break;
         case DestroyNotify:
           if (event.xdestroywindow.window == window) windowGone = true;
           break;
