@@ -1,7 +1,5 @@
 // The binding of controls to the effect by tag: registration, gestures turned
 // into callbacks, and the refresh of controls from parameters, meters and clips.
-#include <cstring>
-
 #include "QNEditor.h"
 
 using namespace VSTGUI;

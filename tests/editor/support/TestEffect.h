@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "QNEffect.h"
@@ -41,11 +40,13 @@ public:
     int32_t clipState = 0;
     int32_t clipResets = 0;
 
-    // Every callback the effect sent, in order; answers with callbackAnswer
-    // (the context click's answer decides whether a control goes on).
+    // Every callback the effect sent, in order. Like a host adapter, the
+    // recorder applies automation to the parameter and passes begin, end,
+    // touch and release to handleCallback.
     std::vector<RecordedCallback> callbacks;
+    // The answer to a context click (true stops the clicked control).
     bool contextClickAnswer = false;
-    // Codes to leave out of the record (idle requests arrive on every loop pass).
+    // Idle requests arrive on every pass of a mouse loop; recorded only when asked.
     bool recordIdle = false;
 
     std::vector<RecordedCallback> callbacksWithCode(int32_t code) const;
