@@ -75,9 +75,14 @@ TEST_F(SplashTest, TextIsDrawnInsideItsRectangle) {
     editor.splash->setText("WWWWWWWWWWWWWW");
     editor.splash->setTextOffset(CPoint(10, 20));
     clickAt(clickArea);
+    CQNVersionSplashScreenView* view =
+        dynamic_cast<CQNVersionSplashScreenView*>(editor.getFrame()->getModalView());
+    ASSERT_NE(view, nullptr);
+    // Picture at (100, 150): 200 by 16 pixels from the offset.
+    EXPECT_EQ(view->getTextRect(), CRect(110, 170, 310, 186));
     const FrameImage image = render();
-    // Picture at (100, 150): the text lies in (110, 170, 310, 186), cut at the picture's edge.
-    const CRect textRect(110, 170, 300, 186);
+    // Over the picture, every text pixel lies in that rectangle.
+    const CRect textRect = view->getTextRect();
     bool inside = false;
     bool outside = false;
     for (long y = SPLASH_DISPLAY_RECT.top; y < SPLASH_DISPLAY_RECT.bottom; ++y) {
