@@ -16,6 +16,8 @@ int renderCommand(int argc, char** argv);
 int infoCommand(int argc, char** argv);
 int paramsCommand(int argc, char** argv);
 int chunkCommand(int argc, char** argv);
+int screenshotCommand(int argc, char** argv);
+int responseCommand(int argc, char** argv);
 
 struct Subcommand {
   const char* name;

@@ -38,6 +38,8 @@ const std::vector<Subcommand>& subcommands() {
       {"info", infoCommand, "print a plug-in's identity, parameters and state chunk"},
       {"params", paramsCommand, "print every parameter's name, label, display and properties"},
       {"chunk", chunkCommand, "print the plug-in's state chunk in hex"},
+      {"screenshot", screenshotCommand, "open the plug-in's editor and save it as a PNG"},
+      {"response", responseCommand, "plot the plug-in's frequency response as a PNG"},
 #ifdef VODRIN_HAVE_VALIDATE
       {"validate", validateCommand, "check a plug-in against the VST 2.4 interface"},
 #endif
@@ -54,7 +56,7 @@ std::string usageText() {
       "Commands (render when none is named):\n";
   for (const Subcommand& command : subcommands()) {
     char line[160];
-    std::snprintf(line, sizeof line, "  %-9s %s\n", command.name, command.summary);
+    std::snprintf(line, sizeof line, "  %-10s %s\n", command.name, command.summary);
     text += line;
   }
   text +=
@@ -65,6 +67,11 @@ std::string usageText() {
       "      (noise bursts, then a sine sweep from 20 Hz to 20 kHz) is rendered to a\n"
       "      24-bit WAV file.\n"
       "  vodrin-render info|params|chunk [OPTIONS] [PLUGIN]\n"
+      "  vodrin-render screenshot PLUGIN -o FILE.png [--param NAME=VALUE ...]\n"
+      "      [--idle-ms N]\n"
+      "  vodrin-render response PLUGIN -o FILE.png [--rate HZ] [--length N]\n"
+      "      [--setting \"NAME=V,NAME=V\" ...] [--phase] [--csv FILE]\n"
+      "      (vodrin-render screenshot --help, response --help: their options)\n"
       "\n"
       "Options:\n"
       "  -p, --plugin FILE       the plug-in .so (default: ~/.vst/vodrin-filter.so,\n"

@@ -1,0 +1,133 @@
+// vodrin-render response: the plug-in's magnitude (and phase) response at one
+// or more parameter settings, drawn as a PNG and optionally written as CSV.
+#include <cairo.h>
+#ifdef VODRIN_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Commands.h"
+#include "FrequencyResponse.h"
+#include "HostError.h"
+#include "PlotOptions.h"
+#include "PluginInstance.h"
+#include "PluginSetup.h"
+#include "ResponsePlot.h"
+
+namespace vodrin::render {
+
+using vodrin::host::HostError;
+using vodrin::host::PluginInstance;
+
+namespace {
+
+const char kResponseUsage[] =
+    "Usage: vodrin-render response PLUGIN.so -o FILE.png [OPTIONS]\n"
+    "Measures the plug-in's frequency response from its impulse response and\n"
+    "draws it: one curve per --setting (the defaults when none is given).\n"
+    "\n"
+    "  -o, --output FILE.png      the plot (required)\n"
+    "  -r, --rate HZ              sample rate (default 44100)\n"
+    "      --length N             impulse length, a power of two (default 16384)\n"
+    "      --setting \"NAME=V,...\" parameter values for one curve, normalised 0..1\n"
+    "                             (repeatable)\n"
+    "      --phase                add a phase panel (latency removed)\n"
+    "      --csv FILE             also write frequency and one dB column per curve\n";
+
+// The legend's text: the setting as given on the command line.
+std::string curveLabel(const ResponseSetting& setting) {
+  return setting.parameters.empty() ? "defaults" : setting.text;
+}
+
+void writeCsv(const std::string& path, const std::vector<MeasuredResponse>& curves, double sampleRate, bool phase) {
+  std::ofstream out(path);
+  if (!out) throw HostError("cannot write " + path);
+  auto quoted = [](const std::string& text) {
+    std::string q = "\"";
+    for (char c : text) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+  };
+  out << "frequency_hz";
+  for (const MeasuredResponse& curve : curves) out << ',' << quoted(curve.label + " dB");
+  if (phase)
+    for (const MeasuredResponse& curve : curves) out << ',' << quoted(curve.label + " degrees");
+  out << '\n';
+  const size_t bins = curves.front().magnitudeDb.size();
+  const size_t length = (bins - 1) * 2;
+  char number[40];
+  for (size_t k = 0; k < bins; ++k) {
+    std::snprintf(number, sizeof number, "%.6f", static_cast<double>(k) * sampleRate / static_cast<double>(length));
+    out << number;
+    for (const MeasuredResponse& curve : curves) {
+      std::snprintf(number, sizeof number, ",%.6f", curve.magnitudeDb[k]);
+      out << number;
+    }
+    if (phase)
+      for (const MeasuredResponse& curve : curves) {
+        std::snprintf(number, sizeof number, ",%.4f", curve.phaseDegrees[k]);
+        out << number;
+      }
+    out << '\n';
+  }
+  out.flush();
+  if (!out) throw HostError("cannot write " + path);
+}
+
+std::string titleOf(const std::string& path) {
+  auto plugin = PluginInstance::load(path);
+  plugin->open();
+  std::string name = plugin->effectName();
+  if (name.empty()) name = plugin->productString();
+  const std::string vendor = plugin->vendorString();
+  plugin->close();
+  if (name.empty()) name = path.substr(path.find_last_of('/') + 1);
+  return vendor.empty() ? name : name + " by " + vendor;
+}
+
+// Cairo and fontconfig keep caches for the life of the process; dropping them
+// keeps leak reports to what is really lost.
+void releaseFontCaches() {
+  cairo_debug_reset_static_data();
+#ifdef VODRIN_HAVE_FONTCONFIG
+  FcFini();
+#endif
+}
+
+}  // namespace
+
+int responseCommand(int argc, char** argv) {
+  const ResponseOptions options = parseResponseOptions(argc, argv);
+  if (options.help) {
+    std::fputs(kResponseUsage, stdout);
+    return kExitOk;
+  }
+  Options pluginOptions;
+  pluginOptions.plugin = options.plugin;
+  const std::string path = resolvePluginPath(pluginOptions, false);
+
+  std::vector<ResponseSetting> settings = options.settings;
+  if (settings.empty()) settings.push_back(ResponseSetting{});
+  PlotRequest request;
+  request.title = titleOf(path);
+  request.sampleRate = options.sampleRate;
+  request.phase = options.phase;
+  for (const ResponseSetting& setting : settings) {
+    // A fresh instance per curve, so no state carries from one to the next.
+    MeasuredResponse curve = measurePlugin(path, setting.parameters, options.sampleRate, options.length);
+    curve.label = curveLabel(setting);
+    request.curves.push_back(std::move(curve));
+  }
+  if (!options.csv.empty()) writeCsv(options.csv, request.curves, options.sampleRate, options.phase);
+  writeResponsePlot(request, options.output);
+  releaseFontCaches();
+  std::printf("response: %zu curve%s at %.0f Hz, %d-sample impulse, %s precision, latency %d samples -> %s\n",
+              request.curves.size(), request.curves.size() == 1 ? "" : "s", options.sampleRate, options.length,
+              request.curves.front().doublePrecision ? "double" : "single", request.curves.front().latency,
+              options.output.c_str());
+  return kExitOk;
+}
+
+}  // namespace vodrin::render
