@@ -109,13 +109,13 @@ RunResult run(PluginInstance& plugin, const RunSetup& setup, const Signal& signa
     for (int c = 0; c < outputs; ++c) {
       T* data = outPointers[c];
       for (int i = -kGuard; i < 0; ++i) {
-        if (setup.checkBlocks && !isFill(data[i])) {
+        if (!isFill(data[i])) {
           ++result.outsideWrites;
           note(result, "write before the block", c, frame + i);
         }
       }
       for (int i = frames; i < frames + kGuard; ++i) {
-        if (setup.checkBlocks && !isFill(data[i])) {
+        if (!isFill(data[i])) {
           ++result.outsideWrites;
           note(result, "write past the block of " + std::to_string(frames), c, frame + i);
         }
@@ -123,7 +123,7 @@ RunResult run(PluginInstance& plugin, const RunSetup& setup, const Signal& signa
       for (int i = 0; i < frames; ++i) {
         T value = data[i];
         if (isFill(value)) {
-          if (setup.checkBlocks && !setup.inPlace) {
+          if (!setup.inPlace) {
             ++result.unwritten;
             note(result, "output not written", c, frame + i);
           }
@@ -140,7 +140,7 @@ RunResult run(PluginInstance& plugin, const RunSetup& setup, const Signal& signa
         result.out[static_cast<size_t>(c)].push_back(static_cast<double>(value));
       }
     }
-    if (setup.checkBlocks && !setup.inPlace) {
+    if (!setup.inPlace) {
       for (int c = 0; c < setup.inputs; ++c) {
         T* data = in.at(c);
         for (int i = 0; i < frames; ++i) {

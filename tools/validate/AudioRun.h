@@ -26,8 +26,6 @@ struct RunSetup {
   bool inPlace = false;           // outputs alias the inputs
   // Called before each block with the frame it starts at (parameter changes).
   std::function<void(long frame)> beforeBlock;
-  // Checks per block; off for a run whose output alone matters.
-  bool checkBlocks = true;
 };
 
 struct RunResult {

@@ -230,7 +230,6 @@ VstIntPtr PluginInstance::answer(VstInt32 opcode, VstInt32 index, VstIntPtr valu
                                  float opt) {
   switch (opcode) {
     case audioMasterAutomate:
-      ++record_.automate;
       if (effect_ != nullptr && (index < 0 || index >= effect_->numParams)) ++record_.automateBadIndex;
       if (!(opt >= 0.0f && opt <= 1.0f)) ++record_.automateBadValue;
       return 0;

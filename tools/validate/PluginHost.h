@@ -34,7 +34,6 @@ class PluginModule {
 
 // What the plug-in asked of the host, counted from any thread.
 struct HostRecord {
-  std::atomic<int> automate{0};
   std::atomic<int> automateBadIndex{0};  // a parameter index outside the record's count
   std::atomic<int> automateBadValue{0};  // a value outside 0..1
   std::atomic<int> beginEdit{0};
