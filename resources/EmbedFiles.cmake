@@ -1,5 +1,6 @@
 # Writes a C++ source that holds files as byte arrays and registers them with the
-# GUI kit's image registry. Run as: cmake -DOUTPUT=... -DFUNCTION=... -DFILES="a;b" -P EmbedFiles.cmake
+# GUI kit's image registry. Run as: cmake -DOUTPUT=... -DFUNCTION=... -DFILES="a|b" -P EmbedFiles.cmake
+string(REPLACE "|" ";" FILES "${FILES}")
 set(body "")
 set(entries "")
 set(index 0)
