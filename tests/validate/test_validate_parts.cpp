@@ -10,6 +10,7 @@
 #include <string>
 
 #include "CanaryText.h"
+#include "CrashNote.h"
 #include "GuardedBytes.h"
 #include "Random.h"
 #include "Sandbox.h"
@@ -75,6 +76,29 @@ TEST(ValidateSandbox, CrashNoteNamesTheStep) {
   }, tally);
   EXPECT_NE(printed.find("FAIL steps: crashed with signal 7"), std::string::npos) << printed;
   EXPECT_NE(printed.find("at step 7"), std::string::npos) << printed;
+}
+
+TEST(ValidateSandbox, CrashNoteSetByTheCheckReachesTheReport) {
+  Tally tally;
+  std::string printed = isolated([](ResultSink& sink) {
+    sink.begin("chunks");
+    setCrashNote("a %d-byte chunk", 160);
+    raise(SIGSEGV);
+  }, tally);
+  EXPECT_NE(printed.find("FAIL chunks: crashed with signal 11 (Segmentation fault) at a 160-byte chunk"), std::string::npos)
+      << printed;
+}
+
+TEST(ValidateSandbox, NoteOfAFinishedTestIsNotBlamedOnTheNext) {
+  Tally tally;
+  std::string printed = isolated([](ResultSink& sink) {
+    sink.begin("first");
+    setCrashNote("inside first");
+    sink.pass("first", "ok");
+    sink.begin("second");
+    raise(SIGSEGV);
+  }, tally);
+  EXPECT_EQ(printed.find("inside first"), std::string::npos) << printed;
 }
 
 TEST(ValidateSandbox, HangEndsInAFailAfterTheTimeout) {

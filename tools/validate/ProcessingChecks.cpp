@@ -6,6 +6,7 @@
 
 #include "AudioRun.h"
 #include "Checks.h"
+#include "CrashNote.h"
 #include "Layouts.h"
 
 namespace vodrin::validate {
@@ -41,6 +42,7 @@ void checkRates(CheckContext& context, const std::vector<Layout>& layouts, const
           findings.add(layout.name + " arrangement accepted once, refused now");
           continue;
         }
+        setCrashNote("%s %s at %g Hz, blocks of 1 to 4096", precisionName(kind), layout.name.c_str(), rate);
         RunSetup setup;
         setup.precision = kind;
         setup.inputs = layout.inputs;
@@ -68,6 +70,7 @@ void checkBlockSizes(CheckContext& context, const Layout& layout, const std::vec
     for (Precision kind : kinds) {
       auto plugin = context.instance(test);
       if (plugin == nullptr) return;
+      setCrashNote("blocks of %d, %s", size, precisionName(kind));
       // The host announces exactly the block it sends.
       startInLayout(*plugin, layout, 44100.0, size);
       RunSetup setup;

@@ -1,5 +1,7 @@
 #include "ResultSink.h"
 
+#include "CrashNote.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,7 +31,10 @@ const char* verdictWord(Verdict verdict) {
   return "FAIL";
 }
 
-void ResultSink::begin(const std::string& test) { writeLine("B\t" + flatten(test) + "\n"); }
+void ResultSink::begin(const std::string& test) {
+  clearCrashNote();
+  writeLine("B\t" + flatten(test) + "\n");
+}
 
 void ResultSink::report(Verdict verdict, const std::string& test, const std::string& reason) {
   writeLine(std::string("R\t") + verdictWord(verdict) + "\t" + flatten(test) + "\t" + flatten(reason) +

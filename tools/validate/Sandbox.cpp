@@ -1,5 +1,7 @@
 #include "Sandbox.h"
 
+#include "CrashNote.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -111,10 +113,7 @@ void runIsolated(const std::string& group, int timeoutSeconds,
   if (child == 0) {
     close(fds[0]);
     dup2(STDERR_FILENO, STDOUT_FILENO);
-    // A crash must end the child by its signal, also where a sanitizer
-    // runtime installed handlers of its own; its reports still end the
-    // child with a non-zero status.
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) signal(sig, SIG_DFL);
+    armCrashNote(fds[1]);
     // A hang ends with SIGALRM's default action; the parent also watches the clock.
     alarm(static_cast<unsigned>(timeoutSeconds));
     ResultSink sink(fds[1]);

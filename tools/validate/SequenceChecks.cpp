@@ -1,9 +1,6 @@
 // Seeded random sequences of the calls a host makes, in orders no single test
 // tries. The seed is printed; --seed replays a run step for step. A crash is
 // charged to the step that was running, named through the crash note.
-#include <signal.h>
-#include <string.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,32 +8,12 @@
 #include "AudioRun.h"
 #include "CanaryText.h"
 #include "Checks.h"
+#include "CrashNote.h"
 #include "GuardedBytes.h"
 
 namespace vodrin::validate {
 
 namespace {
-
-// What the current step is, kept in static storage so a signal handler can
-// send it without allocating.
-char gStep[256];
-int gNoteFd = -1;
-
-void sendCrashNote(int sig) {
-  if (gNoteFd >= 0) {
-    const char prefix[] = "N\tat ";
-    (void)!write(gNoteFd, prefix, sizeof prefix - 1);
-    (void)!write(gNoteFd, gStep, strnlen(gStep, sizeof gStep));
-    (void)!write(gNoteFd, "\n", 1);
-  }
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-void armCrashNote(int fd) {
-  gNoteFd = fd;
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(sig, sendCrashNote);
-}
 
 const double kRates[] = {8000, 22050, 44100, 48000, 88200, 96000, 192000, 384000};
 const int kBlocks[] = {1, 16, 64, 256, 512, 1024, 4096};
@@ -50,26 +27,26 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
   std::vector<unsigned char> saved;
   for (int step = 0; step < steps; ++step) {
     const uint32_t op = random.below(12);
-    std::snprintf(gStep, sizeof gStep, "seed %llu step %d op %u", static_cast<unsigned long long>(seed), step, op);
-    std::string where = gStep;
+    setCrashNote("seed %llu step %d op %u", static_cast<unsigned long long>(seed), step, op);
+    std::string where = crashNote();
     VstInt32 index = params > 0 ? static_cast<VstInt32>(random.below(static_cast<uint32_t>(params + 2))) - 1 : 0;
     switch (op) {
       case 0: {
         float value = random.chance(20) ? static_cast<float>(random.below(2)) : random.unit();
-        std::snprintf(gStep, sizeof gStep, "%s: setParameter(%d, %g)", where.c_str(), index, value);
+        setCrashNote("%s: setParameter(%d, %g)", where.c_str(), index, value);
         plugin->setParameter(index, value);
         break;
       }
       case 1: {
-        std::snprintf(gStep, sizeof gStep, "%s: getParameter(%d)", where.c_str(), index);
+        setCrashNote("%s: getParameter(%d)", where.c_str(), index);
         float value = plugin->getParameter(index);
         if (index >= 0 && index < params && !(value >= 0.0f && value <= 1.0f))
-          return std::string(gStep) + " read " + describeFloat(value);
+          return std::string(crashNote()) + " read " + describeFloat(value);
         break;
       }
       case 2: {
         VstInt32 opcode = random.chance(50) ? effGetParamDisplay : (random.chance(50) ? effGetParamLabel : effGetParamName);
-        std::snprintf(gStep, sizeof gStep, "%s: text opcode %d of parameter %d", where.c_str(), opcode, index);
+        setCrashNote("%s: text opcode %d of parameter %d", where.c_str(), opcode, index);
         // Overlong texts are the text checks' business; here the call must only survive.
         probeText(kVstMaxParamStrLen, [&](char* b) { return plugin->dispatch(opcode, index, 0, b); });
         break;
@@ -79,7 +56,7 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
         if (!plugin->resumed()) plugin->resume();
         Precision kind = op == 4 && plugin->hasDouble() ? Precision::Double : Precision::Single;
         int frames = 1 + static_cast<int>(random.below(static_cast<uint32_t>(plugin->blockSize())));
-        std::snprintf(gStep, sizeof gStep, "%s: %s block of %d frames at %g Hz (block size %d)", where.c_str(),
+        setCrashNote("%s: %s block of %d frames at %g Hz (block size %d)", where.c_str(),
                       precisionName(kind), frames, plugin->sampleRate(), plugin->blockSize());
         RunSetup setup;
         setup.precision = kind;
@@ -88,17 +65,17 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
         setup.frames = frames;
         setup.blocks = {frames};
         RunResult result = runAudio(*plugin, setup, noise(0.5, static_cast<unsigned>(step)));
-        if (!result.problems().empty()) return std::string(gStep) + ": " + result.problems();
+        if (!result.problems().empty()) return std::string(crashNote()) + ": " + result.problems();
         break;
       }
       case 5:
-        std::snprintf(gStep, sizeof gStep, "%s: %s", where.c_str(), plugin->resumed() ? "suspend" : "resume");
+        setCrashNote("%s: %s", where.c_str(), plugin->resumed() ? "suspend" : "resume");
         if (plugin->resumed()) plugin->suspend(); else plugin->resume();
         break;
       case 6: {
         double rate = kRates[random.below(sizeof kRates / sizeof kRates[0])];
         int block = kBlocks[random.below(sizeof kBlocks / sizeof kBlocks[0])];
-        std::snprintf(gStep, sizeof gStep, "%s: rate %g, block %d", where.c_str(), rate, block);
+        setCrashNote("%s: rate %g, block %d", where.c_str(), rate, block);
         plugin->configure(rate, block);
         break;
       }
@@ -106,7 +83,7 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
         if (!plugin->hasChunks()) break;
         VstInt32 kind = static_cast<VstInt32>(random.below(2));
         if (saved.empty() || random.chance(40)) {
-          std::snprintf(gStep, sizeof gStep, "%s: effGetChunk(%d)", where.c_str(), kind);
+          setCrashNote("%s: effGetChunk(%d)", where.c_str(), kind);
           void* data = nullptr;
           VstIntPtr size = plugin->dispatch(effGetChunk, kind, 0, &data);
           if (size > 0 && data != nullptr && size < (1 << 24))
@@ -115,7 +92,7 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
           std::vector<unsigned char> bytes = saved;
           if (random.chance(30)) bytes[random.below(static_cast<uint32_t>(bytes.size()))] ^= static_cast<unsigned char>(1 + random.below(255));
           if (random.chance(20)) bytes.resize(random.below(static_cast<uint32_t>(bytes.size())));
-          std::snprintf(gStep, sizeof gStep, "%s: effSetChunk(%d) of %zu bytes", where.c_str(), kind, bytes.size());
+          setCrashNote("%s: effSetChunk(%d) of %zu bytes", where.c_str(), kind, bytes.size());
           GuardedBytes guarded(bytes);
           plugin->dispatch(effSetChunk, kind, static_cast<VstIntPtr>(guarded.size()), guarded.data());
         }
@@ -123,19 +100,19 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
       }
       case 8: {
         VstInt32 program = static_cast<VstInt32>(random.below(static_cast<uint32_t>(std::max(1, e->numPrograms) + 1)));
-        std::snprintf(gStep, sizeof gStep, "%s: effSetProgram(%d)", where.c_str(), program);
+        setCrashNote("%s: effSetProgram(%d)", where.c_str(), program);
         plugin->dispatch(effSetProgram, 0, program);
         probeText(kVstMaxProgNameLen, [&](char* b) { return plugin->dispatch(effGetProgramName, 0, 0, b); });
         break;
       }
       case 9: {
         VstIntPtr on = static_cast<VstIntPtr>(random.below(2));
-        std::snprintf(gStep, sizeof gStep, "%s: effSetBypass(%ld)", where.c_str(), static_cast<long>(on));
+        setCrashNote("%s: effSetBypass(%ld)", where.c_str(), static_cast<long>(on));
         plugin->dispatch(effSetBypass, 0, on);
         break;
       }
       case 10:
-        std::snprintf(gStep, sizeof gStep, "%s: queries", where.c_str());
+        setCrashNote("%s: queries", where.c_str());
         plugin->dispatch(effGetTailSize);
         plugin->dispatch(effGetPlugCategory);
         plugin->dispatch(effCanDo, 0, 0, const_cast<char*>("bypass"));
@@ -143,13 +120,13 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
         break;
       default: {
         VstIntPtr precision = static_cast<VstIntPtr>(random.below(2));
-        std::snprintf(gStep, sizeof gStep, "%s: effSetProcessPrecision(%ld)", where.c_str(), static_cast<long>(precision));
+        setCrashNote("%s: effSetProcessPrecision(%ld)", where.c_str(), static_cast<long>(precision));
         plugin->dispatch(effSetProcessPrecision, 0, precision);
         break;
       }
     }
   }
-  std::snprintf(gStep, sizeof gStep, "seed %llu: close", static_cast<unsigned long long>(seed));
+  setCrashNote("seed %llu: close", static_cast<unsigned long long>(seed));
   HostRecord& record = plugin->record();
   plugin->close();
   if (record.automateBadIndex.load() > 0)
@@ -175,7 +152,6 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
 void runSequenceChecks(CheckContext& context) {
   const std::string test = "sequence.random-calls";
   context.sink().begin(test);
-  armCrashNote(context.sink().fd());
   const int sequences = context.options().strict ? 12 : 2;
   const int steps = context.options().strict ? 4000 : 400;
   for (int s = 0; s < sequences; ++s) {

@@ -8,6 +8,7 @@
 
 #include "AudioRun.h"
 #include "Checks.h"
+#include "CrashNote.h"
 #include "GuardedBytes.h"
 
 namespace vodrin::validate {
@@ -192,6 +193,7 @@ void checkDamaged(CheckContext& context) {
     int refused = 0;
     for (size_t i = 0; i < c.chunks.size(); ++i) {
       for (VstInt32 kind : {0, 1}) {
+        setCrashNote("a %zu-byte chunk as %s (case %zu)", c.chunks[i].size(), kind == 0 ? "bank" : "program", i);
         VstIntPtr answer = setChunk(*plugin, kind, c.chunks[i]);
         if (answer == 1) ++accepted;
         else if (answer == 0) ++refused;

@@ -2,6 +2,7 @@
 // block size, process before resuming or with more frames than announced.
 #include "AudioRun.h"
 #include "Checks.h"
+#include "CrashNote.h"
 
 namespace vodrin::validate {
 
@@ -45,6 +46,7 @@ void checkReconfigure(CheckContext& context) {
                                     {22050, 4096}, {44100, 512}};
   Findings findings;
   for (const Change& change : kChanges) {
+    setCrashNote("%g Hz, block %d", change.rate, change.block);
     plugin->configure(change.rate, change.block);  // suspends around the change
     RunSetup setup = setupFor(*plugin, std::max(4096, 4 * change.block), {change.block, std::max(1, change.block / 3)});
     RunResult result = runAudio(*plugin, setup, noise(0.5));
