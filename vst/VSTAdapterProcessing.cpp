@@ -2,6 +2,7 @@
 // thread: they only ask the effect, allocate nothing and take no lock.
 #include <cmath>
 
+#include "QNFlushDenormals.h"
 #include "VSTAdapter.h"
 
 void VSTAdapter::setSampleRate(float rate) {
@@ -41,12 +42,14 @@ bool VSTAdapter::hasChannels(Sample** inputs, Sample** outputs) {
 
 void VSTAdapter::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
     if (!effect->checkProcessing(sampleFrames) || !hasChannels(inputs, outputs)) return;
+    QNHelpers::ScopedFlushDenormals noSubnormals;
     effect->processFloat(inputs, outputs, sampleFrames);
 }
 
 void VSTAdapter::processDoubleReplacing(double** inputs, double** outputs,
                                         VstInt32 sampleFrames) {
     if (!effect->checkProcessing(sampleFrames) || !hasChannels(inputs, outputs)) return;
+    QNHelpers::ScopedFlushDenormals noSubnormals;
     effect->processDouble(inputs, outputs, sampleFrames);
 }
 
