@@ -74,6 +74,18 @@ void idleFor(PluginInstance& plugin, HostWindow& window, int ms) {
   }
 }
 
+// Closes the editor on every way out, before our window goes away.
+class OpenEditor {
+ public:
+  explicit OpenEditor(PluginInstance& plugin) : plugin_(plugin) {}
+  ~OpenEditor() { plugin_.dispatch(effEditClose); }
+  OpenEditor(const OpenEditor&) = delete;
+  OpenEditor& operator=(const OpenEditor&) = delete;
+
+ private:
+  PluginInstance& plugin_;
+};
+
 Pixels grabEditor(PluginInstance& plugin, int idleMs) {
   if (!plugin.hasFlag(effFlagsHasEditor)) throw HostError("the plug-in has no editor");
   EditorSize size = editorSize(plugin);
@@ -82,18 +94,21 @@ Pixels grabEditor(PluginInstance& plugin, int idleMs) {
                     plugin.effectName().empty() ? "vodrin-render" : plugin.effectName());
   if (plugin.dispatch(effEditOpen, 0, 0, window.handle()) == 0)
     throw HostError("the plug-in refused to open its editor (effEditOpen answered 0)");
-  const EditorSize opened = editorSize(plugin);
-  if (!plausible(opened)) {
-    plugin.dispatch(effEditClose);
-    throw HostError(opened.given ? "the editor reports an implausible size of " + sizeText(opened)
-                                 : "the editor reports no size (effEditGetRect answered 0)");
+  Pixels pixels;
+  {
+    OpenEditor editor(plugin);
+    const EditorSize opened = editorSize(plugin);
+    if (!plausible(opened))
+      throw HostError(opened.given ? "the editor reports an implausible size of " + sizeText(opened)
+                                   : "the editor reports no size (effEditGetRect answered 0)");
+    if (!size.given || opened.width != size.width || opened.height != size.height)
+      window.resize(opened.width, opened.height);
+    idleFor(plugin, window, idleMs);
+    pixels = window.capture();
   }
-  if (!size.given || opened.width != size.width || opened.height != size.height)
-    window.resize(opened.width, opened.height);
-  idleFor(plugin, window, idleMs);
-  Pixels pixels = window.capture();
-  plugin.dispatch(effEditClose);
   window.pumpEvents();
+  if (window.errorCount() > 0)
+    std::fprintf(stderr, "vodrin-render: note: %d X errors while the editor was open\n", window.errorCount());
   return pixels;
 }
 
