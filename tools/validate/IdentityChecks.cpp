@@ -5,6 +5,7 @@
 
 #include "CanaryText.h"
 #include "Checks.h"
+#include "CrashNote.h"
 
 namespace vodrin::validate {
 
@@ -65,6 +66,7 @@ void checkTextPerIndex(CheckContext& context, const std::string& test, int limit
   Findings findings;
   std::string sample;
   for (VstInt32 i = 0; i < count; ++i) {
+    setCrashNote("opcode %d for index %d", opcode, i);
     TextProbe probe = probeText(limit, [&](char* buffer) { return plugin.dispatch(opcode, i, value, buffer); });
     std::string problem = probe.problem(limit);
     if (!problem.empty()) findings.add("index " + std::to_string(i) + ": " + problem);

@@ -6,6 +6,7 @@
 
 #include "AudioRun.h"
 #include "Checks.h"
+#include "CrashNote.h"
 
 namespace vodrin::validate {
 
@@ -200,6 +201,7 @@ void otherOpcodes(CheckContext& context) {
   std::vector<unsigned char> scratch(8192, 0);
   int answered = 0;
   for (VstInt32 op : kOthers) {
+    setCrashNote("opcode %d", op);
     std::fill(scratch.begin(), scratch.end(), 0);
     if (plugin->dispatch(op, 0, 0, scratch.data()) != 0) ++answered;
   }

@@ -11,6 +11,7 @@
 #include "AudioRun.h"
 #include "CanaryText.h"
 #include "Checks.h"
+#include "CrashNote.h"
 
 namespace vodrin::validate {
 
@@ -73,6 +74,7 @@ void checkReadBack(CheckContext& context, PluginInstance& plugin) {
     for (int k = 0; k < 10; ++k) values.push_back(random.unit());
     std::vector<double> readBack;
     for (float v : values) {
+      setCrashNote("parameter %d set to %g", p, static_cast<double>(v));
       plugin.setParameter(p, v);
       readBack.push_back(plugin.getParameter(p));
     }
@@ -122,6 +124,7 @@ void checkTexts(CheckContext& context, PluginInstance& plugin) {
   for (VstInt32 p = 0; p < count; ++p) {
     const float original = plugin.getParameter(p);
     for (float v : {0.0f, 0.5f, 1.0f, random.unit(), random.unit(), random.unit()}) {
+      setCrashNote("texts of parameter %d at %g", p, static_cast<double>(v));
       plugin.setParameter(p, v);
       for (VstInt32 op : {effGetParamDisplay, effGetParamLabel, effGetParamName}) {
         TextProbe probe = probeText(kVstMaxParamStrLen, [&](char* b) { return plugin.dispatch(op, p, 0, b); });
@@ -144,6 +147,7 @@ void checkOddIndices(CheckContext& context, PluginInstance& plugin) {
   std::vector<float> before;
   for (VstInt32 p = 0; p < count; ++p) before.push_back(plugin.getParameter(p));
   for (VstInt32 index : {count, count + 1, -1, INT_MAX, INT_MIN}) {
+    setCrashNote("parameter index %d", index);
     plugin.setParameter(index, 0.5f);
     plugin.getParameter(index);
     for (VstInt32 op : {effGetParamDisplay, effGetParamLabel, effGetParamName}) {
