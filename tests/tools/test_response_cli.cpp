@@ -161,6 +161,17 @@ TEST(ToolsResponse, ReportsMistakesAndFailures) {
   }
 }
 
+TEST(ToolsResponse, CommandsAreListedAndExplainThemselves) {
+  const ProcessResult all = runRender({"--help"});
+  ASSERT_EQ(all.exitCode, 0) << describe(all);
+  for (const char* command : {"screenshot", "response"}) {
+    EXPECT_FALSE(tooltest::lineWith(all.out, std::string("  ") + command + " ").empty()) << command << "\n" << all.out;
+    const ProcessResult own = runRender({command, "--help"});
+    EXPECT_EQ(own.exitCode, 0) << describe(own);
+    EXPECT_TRUE(contains(own.out, std::string("Usage: vodrin-render ") + command)) << own.out;
+  }
+}
+
 std::string filter() {
   const std::string path = tooltest::vodrinFilterPlugin();
   return tooltest::fileExists(path) ? path : "";
