@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,14 +48,15 @@ enum class Fault {
 
 constexpr Fault kFault = Fault::FAKE_FAULT;
 
-float gSharedGain = 0.5f;
+// Parameters are atomics: hosts set them from one thread while another processes.
+std::atomic<float> gSharedGain{0.5f};
 pthread_mutex_t gMutex = PTHREAD_MUTEX_INITIALIZER;
 
 struct Fake {
   AEffect effect{};
   audioMasterCallback host = nullptr;
-  float gain = 0.5f;   // parameter 0: output = input * 2 * gain
-  float invert = 0.0f; // parameter 1: a switch, 0 or 1
+  std::atomic<float> gain{0.5f};    // parameter 0: output = input * 2 * gain
+  std::atomic<float> invert{0.0f};  // parameter 1: a switch, 0 or 1
   double last[8] = {};  // previous input sample per channel (in-place fault)
   float chunk[2] = {};
   int channels = 2;
@@ -66,7 +68,7 @@ struct Fake {
   Window window = 0;
 #endif
 
-  float& gainRef() { return kFault == Fault::SharedState ? gSharedGain : gain; }
+  std::atomic<float>& gainRef() { return kFault == Fault::SharedState ? gSharedGain : gain; }
 };
 
 Fake* self(AEffect* effect) { return static_cast<Fake*>(effect->object); }
