@@ -4,7 +4,9 @@
 
 #include <utility>
 
+#include "QNEditor.h"
 #include "QNUtilities.h"
+#include "VSTAdapterEditor.h"
 
 VSTAdapter::VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect> wrappedEffect)
     : AudioEffectX(audioMaster, 1, wrappedEffect->getParameterCount()),
@@ -42,17 +44,27 @@ VSTAdapter::VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect
     canProcessReplacing();
     canDoubleReplacing((effect->getFlags() & EFFECT_DOUBLE_PROCESSING) != 0);
     effect->setCallback(this, VSTAdapterCallback);
-    // The effect's editor (createEditor) is presented to the host through an
-    // AEffEditor adapter handed to setEditor; until that adapter exists the
-    // plug-in offers no editor and effectEditor stays null.
+    // The effect's editor goes to the host through an editor adapter, which
+    // the base owns; setEditor also raises the has-editor flag. Making the
+    // editor opens no window: that waits for the host's effEditOpen.
+    std::unique_ptr<QNEditor> madeEditor(effect->createEditor());
+    if (madeEditor != nullptr) {
+        setEditor(new VSTAdapterEditor(madeEditor.get(), this));
+        effectEditor = madeEditor.release();
+    }
 }
 
 VSTAdapter::~VSTAdapter() {
     layoutBuffer.reset();
     chunkBuffer.reset();
-    // effectEditor stays null while no editor adapter exists. Once it is set,
-    // this is where a still-open editor adapter is closed (a host may close
-    // the plug-in with its window open) and the editor deleted, before the
-    // effect; the base then deletes the editor adapter.
+    if (effectEditor != nullptr) {
+        // A host may close the plug-in with the editor still open: closing the
+        // editor adapter removes its idle timer and the editor's window before
+        // the editor goes. Closing a closed one only closes the editor again.
+        if (editor != nullptr) editor->close();
+        delete effectEditor;
+        effectEditor = nullptr;
+    }
     effect.reset();
+    // The base deletes the editor adapter.
 }

@@ -1,7 +1,6 @@
-// The filter's editor hook. The filter has no window yet, so it answers
-// null; its editor class, when it comes, is created here.
+// The filter's editor hook: one VodrinFilterEditor for this effect, owned by
+// the caller.
 #include "VodrinFilter.h"
+#include "VodrinFilterEditor.h"
 
-QNEditor* VodrinFilter::createEditor() {
-    return nullptr;
-}
+QNEditor* VodrinFilter::createEditor() { return new VodrinFilterEditor(this); }

@@ -44,7 +44,8 @@ TEST_F(VstFilter, RecordCarriesTheIdentityAndLayout) {
     EXPECT_EQ(e->numInputs, 2);
     EXPECT_EQ(e->numOutputs, 2);
     EXPECT_EQ(e->initialDelay, 16);
-    EXPECT_EQ(e->flags, (1 << 3) | (1 << 4) | (1 << 5) | (1 << 12));
+    // Has editor, can mono, replacing, program chunks, double replacing.
+    EXPECT_EQ(e->flags, (1 << 0) | (1 << 3) | (1 << 4) | (1 << 5) | (1 << 12));
     EXPECT_EQ(e->ioRatio, 1.0f);
     EXPECT_EQ(e->resvd1, 0);
     EXPECT_EQ(e->resvd2, 0);
@@ -626,12 +627,18 @@ TEST_F(VstFilter, InstancesShareNoState) {
     EXPECT_EQ(other.chunk(), DEFAULT_CHUNK);
 }
 
-TEST_F(VstFilter, NoEditorYet) {
-    EXPECT_EQ(plugin.effect->flags & effFlagsHasEditor, 0);
-    ERect* rect = reinterpret_cast<ERect*>(1);
-    EXPECT_EQ(plugin.dispatch(effEditGetRect, 0, 0, &rect), 0);
-    EXPECT_EQ(plugin.dispatch(effEditOpen, 0, 0, nullptr), 0);
-    EXPECT_EQ(plugin.dispatch(effEditClose), 0);
+TEST_F(VstFilter, EditorSizeIsKnownBeforeOpen) {
+    EXPECT_NE(plugin.effect->flags & effFlagsHasEditor, 0);
+    ERect* rect = nullptr;
+    ASSERT_EQ(plugin.dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    // The committed background picture is 456 x 196.
+    EXPECT_EQ(rect->top, 0);
+    EXPECT_EQ(rect->left, 0);
+    EXPECT_EQ(rect->bottom, 196);
+    EXPECT_EQ(rect->right, 456);
+    // Closing an editor that never opened is harmless.
+    EXPECT_EQ(plugin.dispatch(effEditClose), 1);
     EXPECT_EQ(plugin.dispatch(effEditIdle), 0);
 }
 

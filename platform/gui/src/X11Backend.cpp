@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "CFrame.h"
+#include "EventLoopTimer.h"
 #include "FrameBackend.h"
 #include "PointerInput.h"
 #include "X11ErrorTrap.h"
@@ -155,6 +156,10 @@ class X11Backend : public FrameBackend {
       pollfd fd{ConnectionNumber(display), POLLIN, 0};
       poll(&fd, 1, 5);
     }
+    // This pump is the user-interface thread's event loop while a window is
+    // open: the thread's idle timers fire here (nested pumps from inside a
+    // timer's procedure fire none).
+    platform::fireDueEventLoopTimers();
     bool exposed = false;
     CRect exposedArea;
     while (XPending(display) > 0) {
