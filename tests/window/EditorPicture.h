@@ -1,0 +1,39 @@
+// The filter editor's expected look, composed with cairo straight from the
+// committed PNG files: the background with each control's picture laid over
+// it where the layout puts it. Tests compare what the editor drew with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Pixels as 0xAARRGGBB words (cairo's ARGB32), row-major.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// A committed image by id (1000 to 1003); empty when it cannot be read.
+Picture loadEditorImage(long id);
+
+// Which picture each control shows.
+struct EditorLook {
+    int gainPicture = 30;
+    int freqPicture = 30;
+    bool activeOn = true;
+    bool freqX10On = false;
+};
+
+// The nearest knob picture for a value: 61 pictures over 0 to 1.
+int knobPictureFor(float value);
+
+Picture composeEditor(const EditorLook& look);
+
+// Pixels inside [left, right) x [top, bottom) whose red, green or blue differ
+// by more than tolerance.
+int countMismatches(const Picture& expected, const Picture& actual, int left, int top, int right,
+                    int bottom, int tolerance = 2);
+std::string describeFirstMismatch(const Picture& expected, const Picture& actual, int left,
+                                  int top, int right, int bottom, int tolerance = 2);
