@@ -100,6 +100,12 @@ TEST(ToolsScreenshotVodrin, FilterEditorAtItsDefaults) {
   if (r.exitCode != 0 && (contains(r.err, "no editor") || contains(r.err, "reports no size")))
     GTEST_SKIP() << "the filter has no editor yet: " << r.err;
   expectEditorPicture(r, dir.file("filter.png"));
+  // A parameter set on the command line shows on the knob.
+  const ProcessResult turned =
+      runRender({"screenshot", plugin, "-o", dir.file("turned.png"), "--param", "EQ Gain=0"});
+  expectEditorPicture(turned, dir.file("turned.png"));
+  EXPECT_NE(tooltest::readBytes(dir.file("filter.png")), tooltest::readBytes(dir.file("turned.png")))
+      << "the editor looks the same with EQ Gain at 0";
 }
 
 TEST(ToolsScreenshot, ReportsWhatStopsIt) {
