@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "AudioRun.h"
 #include "CanaryText.h"
 #include "Checks.h"
 #include "CrashNote.h"
 #include "GuardedBytes.h"
+#include "HostWindow.h"
 
 namespace vodrin::validate {
 
@@ -25,8 +27,15 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
   AEffect* e = plugin->effect();
   const VstInt32 params = e->numParams;
   std::vector<unsigned char> saved;
+  // With a display, the editor opens, idles and closes between the other calls.
+  std::unique_ptr<HostWindow> window;
+  if (plugin->hasEditor()) {
+    window.reset(new HostWindow(640, 480));
+    if (!window->available()) window.reset();
+  }
+  bool editorOpen = false;
   for (int step = 0; step < steps; ++step) {
-    const uint32_t op = random.below(12);
+    const uint32_t op = random.below(14);
     setCrashNote("seed %llu step %d op %u", static_cast<unsigned long long>(seed), step, op);
     std::string where = crashNote();
     VstInt32 index = params > 0 ? static_cast<VstInt32>(random.below(static_cast<uint32_t>(params + 2))) - 1 : 0;
@@ -118,6 +127,22 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
         plugin->dispatch(effCanDo, 0, 0, const_cast<char*>("bypass"));
         plugin->dispatch(effGetProgram);
         break;
+      case 12:
+      case 13:
+        if (window == nullptr) break;
+        if (op == 12) {
+          setCrashNote("%s: %s", where.c_str(), editorOpen ? "effEditClose" : "effEditOpen");
+          if (editorOpen)
+            plugin->dispatch(effEditClose);
+          else
+            plugin->dispatch(effEditOpen, 0, 0, window->handle());
+          editorOpen = !editorOpen;
+        } else if (editorOpen) {
+          setCrashNote("%s: effEditIdle", where.c_str());
+          plugin->dispatch(effEditIdle);
+        }
+        window->pump();
+        break;
       default: {
         VstIntPtr precision = static_cast<VstIntPtr>(random.below(2));
         setCrashNote("%s: effSetProcessPrecision(%ld)", where.c_str(), static_cast<long>(precision));
@@ -125,6 +150,10 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
         break;
       }
     }
+  }
+  if (editorOpen) {
+    setCrashNote("seed %llu: effEditClose", static_cast<unsigned long long>(seed));
+    plugin->dispatch(effEditClose);
   }
   setCrashNote("seed %llu: close", static_cast<unsigned long long>(seed));
   HostRecord& record = plugin->record();
