@@ -44,6 +44,10 @@ enum class Fault {
   AutomateBadIndex,     // tells the host of a change to a parameter it does not have
   CrashOnBypass,        // effSetBypass(1) crashes
   HugeChannelCount,     // claims 100000 inputs
+  NotNeutral,           // halves the signal and has no bypass: latency cannot be measured
+  BypassNeutral,        // halves the signal, but passes it unchanged in soft bypass
+  Generator,            // a synth that plays noise whatever comes in
+  RandomOutput,         // adds noise seeded differently in every instance
 };
 
 constexpr Fault kFault = Fault::FAKE_FAULT;
@@ -55,7 +59,10 @@ pthread_mutex_t gMutex = PTHREAD_MUTEX_INITIALIZER;
 struct Fake {
   AEffect effect{};
   audioMasterCallback host = nullptr;
-  std::atomic<float> gain{0.5f};    // parameter 0: output = input * 2 * gain
+  // parameter 0: output = input * 2 * gain
+  std::atomic<float> gain{kFault == Fault::NotNeutral || kFault == Fault::BypassNeutral ? 0.25f : 0.5f};
+  std::atomic<bool> bypassed{false};
+  uint32_t noiseState = 1;
   std::atomic<float> invert{0.0f};  // parameter 1: a switch, 0 or 1
   double last[8] = {};  // previous input sample per channel (in-place fault)
   float chunk[2] = {};
@@ -136,7 +143,8 @@ template <typename T>
 void processBlock(AEffect* effect, T** inputs, T** outputs, VstInt32 frames) {
   Fake* fake = self(effect);
   if (frames <= 0) return;
-  const double factor = 2.0 * fake->gainRef() * (fake->invert >= 0.5f ? -1.0 : 1.0);
+  double factor = 2.0 * fake->gainRef() * (fake->invert >= 0.5f ? -1.0 : 1.0);
+  if (fake->bypassed) factor = 1.0;
   if (kFault == Fault::AllocInProcess) {
     void* volatile scratch = std::malloc(static_cast<size_t>(frames) * sizeof(T));
     std::free(scratch);
@@ -160,6 +168,10 @@ void processBlock(AEffect* effect, T** inputs, T** outputs, VstInt32 frames) {
       if (kFault == Fault::NanOutput && i == 100) y = std::nan("");
       if (kFault == Fault::DenormalTail && x == 0.0) y = 1e-41;
       if (kFault == Fault::BlockDependent && i == 0) y = 0.0;
+      if (kFault == Fault::Generator || kFault == Fault::RandomOutput) {
+        fake->noiseState = fake->noiseState * 1664525u + 1013904223u;
+        y += 0.25 * (static_cast<double>(fake->noiseState >> 8) / 16777216.0 - 0.5);
+      }
       out[i] = static_cast<T>(y);
     }
     if (kFault == Fault::WritePastBlock) out[frames] = static_cast<T>(0.0);
@@ -276,10 +288,12 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
       return 1;
     }
     case effGetPlugCategory:
-      return kPlugCategEffect;
+      return kFault == Fault::Generator ? kPlugCategSynth : kPlugCategEffect;
     case effSetBypass:
       if (kFault == Fault::CrashOnBypass && value == 1) raise(SIGSEGV);
-      return 0;
+      if (kFault != Fault::BypassNeutral) return 0;
+      fake->bypassed = value != 0;
+      return 1;
     case effGetEffectName:
       if (kFault == Fault::NameOverrun) {
         std::memset(ptr, 'N', 40);
@@ -316,6 +330,9 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
   Fake* fake = new (std::nothrow) Fake();
   if (fake == nullptr) return nullptr;
   fake->host = host;
+  // Each instance its own noise: the count of instances made so far seeds it.
+  static std::atomic<uint32_t> made{0};
+  fake->noiseState = 2654435761u * ++made;
   AEffect& e = fake->effect;
   e.magic = kEffectMagic;
   e.dispatcher = dispatcher;
@@ -325,7 +342,8 @@ extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMa
   e.numParams = 2;
   e.numInputs = kFault == Fault::HugeChannelCount ? 100000 : 2;
   e.numOutputs = 2;
-  e.flags = effFlagsCanReplacing | effFlagsProgramChunks | effFlagsCanDoubleReplacing | (kHasEditor ? effFlagsHasEditor : 0);
+  e.flags = effFlagsCanReplacing | effFlagsProgramChunks | effFlagsCanDoubleReplacing | (kHasEditor ? effFlagsHasEditor : 0) |
+            (kFault == Fault::Generator ? effFlagsIsSynth : 0);
   e.initialDelay = kFault == Fault::WrongLatency ? 10 : 0;
   e.ioRatio = 1.0f;
   e.object = fake;

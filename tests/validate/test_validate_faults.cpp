@@ -107,6 +107,30 @@ std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Validate, CaughtFault, ::testing::ValuesIn(kFaults), caseName);
 
+// Plug-ins whose nature keeps a check from judging are reported, not failed,
+// and a plug-in neutral only in bypass is measured there.
+const FaultCase kReportedNotFailed[] = {
+    {"NotNeutral", "--only latency", "latency.rate-44100", "INFO", "cannot be made neutral (peak 0.5 at delay 0)"},
+    {"BypassNeutral", "--only latency", "latency.rate-44100", "PASS", "matches the impulse delay in soft bypass"},
+    {"Generator", "--only processing", "processing.silence", "INFO", "a generator"},
+    {"RandomOutput", "--only split", "split.determinism", "INFO", "not deterministic"},
+    {"RandomOutput", "--only split", "split.blocks-float", "INFO", "random or reverberant plug-in"},
+};
+
+class ReportedNotFailed : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ReportedNotFailed, GetsItsVerdict) {
+  const FaultCase& c = GetParam();
+  Outcome outcome = validate(c.fault, c.options);
+  std::string line = outcome.line(c.test);
+  ASSERT_FALSE(line.empty()) << outcome.output;
+  EXPECT_EQ(line.substr(0, 4), c.verdict) << line;
+  EXPECT_NE(line.find(c.because), std::string::npos) << line;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Validate, ReportedNotFailed, ::testing::ValuesIn(kReportedNotFailed), caseName);
+
 // Audio-thread counts: the fake makes one malloc and one free, or one lock,
 // in each of the 400 measured blocks.
 const FaultCase kAudioThreadFaults[] = {
