@@ -1,5 +1,6 @@
 #include "VstTestHost.h"
 
+#include <cairo.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,10 @@ thread_local TestHost* creatingHost = nullptr;
 }  // namespace
 
 VstModule::VstModule(const std::string& path) {
+    // Desktop hosts have cairo loaded for their own windows, and so does this
+    // one: otherwise unloading a plug-in unloads cairo with it, and the pools
+    // cairo keeps for the life of the process would read as leaks.
+    (void)cairo_version();
     handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) ADD_FAILURE() << "dlopen " << path << ": " << dlerror();
 }
