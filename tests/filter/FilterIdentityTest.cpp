@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FilterTestSupport.h"
+#include "VodrinFilterEditor.h"
 
 namespace {
 
@@ -24,7 +25,12 @@ TEST(FilterIdentity, FreshInstanceDescribesItself) {
     EXPECT_EQ(effect->getFlags() & EFFECT_DOUBLED_INPUTS, 0);
     EXPECT_EQ(effect->getFlags() & EFFECT_NO_BYPASS, 0);
     EXPECT_EQ(effect->getCategories(), 0x01);
-    EXPECT_EQ(effect->createEditor(), nullptr);
+    // Each call makes a new editor for this effect, owned by the caller.
+    std::unique_ptr<QNEditor> editor(effect->createEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(dynamic_cast<VodrinFilterEditor*>(editor.get()), nullptr);
+    EXPECT_EQ(editor->getQNEffect(), effect.get());
+    EXPECT_FALSE(editor->isOpen());
     // Channel mode 0 starts without channels; construction made it ready.
     EXPECT_FALSE(effect->checkProcessing(0));
     EXPECT_TRUE(effect->setChannelConfig(2, 2));
