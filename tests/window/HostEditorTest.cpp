@@ -172,22 +172,21 @@ TEST_F(WindowHostEditor, DraggingTheFreqKnobAutomatesItInsideOneGesture) {
     ASSERT_TRUE(window->toScreen(337 + 28, 50 + 28, x, y));
 
     // The knob's mouse loop holds this thread while the button is down, so a
-    // second thread moves the mouse.
+    // second thread moves the mouse, on a connection opened here.
+    XTestPointer pointer(xvfb->name());
+    ASSERT_TRUE(pointer.usable());
     std::atomic<bool> driven{false};
     std::thread user([&] {
-        XTestPointer pointer(xvfb->name());
-        if (pointer.usable()) {
-            pointer.moveTo(x, y);
-            pointer.pressLeft();
-            waitFor([&] { return began.load(); });
-            for (int step = 1; step <= 8; ++step) {
-                pointer.moveTo(x, y - 5 * step);
-                sleepMs(15);
-            }
-            // Released once the knob has followed the pointer 40 pixels up.
-            waitFor([&] { return lastValue.load() >= 0.69f; });
-            pointer.releaseLeft();
+        pointer.moveTo(x, y);
+        pointer.pressLeft();
+        waitFor([&] { return began.load(); });
+        for (int step = 1; step <= 8; ++step) {
+            pointer.moveTo(x, y - 5 * step);
+            sleepMs(15);
         }
+        // Released once the knob has followed the pointer 40 pixels up.
+        waitFor([&] { return lastValue.load() >= 0.69f; });
+        pointer.releaseLeft();
         driven = true;
     });
     idleUntil([&] { return driven.load() && ended.load(); }, 8000);
@@ -216,15 +215,14 @@ TEST_F(WindowHostEditor, ClickingActiveTogglesItAndItsPicture) {
     };
     int x = 0, y = 0;
     ASSERT_TRUE(window->toScreen(152 + 14, 117 + 14, x, y));
+    XTestPointer pointer(xvfb->name());
+    ASSERT_TRUE(pointer.usable());
     std::atomic<bool> driven{false};
     std::thread user([&] {
-        XTestPointer pointer(xvfb->name());
-        if (pointer.usable()) {
-            pointer.moveTo(x, y);
-            pointer.pressLeft();
-            sleepMs(30);
-            pointer.releaseLeft();
-        }
+        pointer.moveTo(x, y);
+        pointer.pressLeft();
+        sleepMs(30);
+        pointer.releaseLeft();
         driven = true;
     });
     idleUntil([&] { return driven.load() && ended.load(); }, 8000);
