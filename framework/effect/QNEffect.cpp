@@ -1,6 +1,9 @@
 // QNEffect construction, initialisation, the callback and the editor link.
 #include "QNEffect.h"
 
+static_assert(std::atomic<float>::is_always_lock_free && std::atomic<int32_t>::is_always_lock_free,
+              "the parameter table must stay lock-free for the audio thread");
+
 namespace {
 
 int32_t initialChannels(int32_t channelMode) {
@@ -25,7 +28,7 @@ QNEffect::QNEffect(int32_t pluginType, int32_t channelMode, int32_t bankCount,
       inputCount(initialChannels(channelMode)),
       outputCount(initialChannels(channelMode)) {
     const size_t rows = static_cast<size_t>(this->bankCount) + 2;
-    parameterValues.reset(new float[rows * static_cast<size_t>(this->parameterCount)]());
+    parameterValues.reset(new std::atomic<float>[rows * static_cast<size_t>(this->parameterCount)]());
 }
 
 QNEffect::~QNEffect() = default;
@@ -39,7 +42,7 @@ void QNEffect::init() {
         }
         for (int32_t bank = 0; bank < bankCount; ++bank) {
             for (int32_t i = 0; i < parameterCount; ++i) {
-                tableValue(bank, i) = getParameterDefaultFromBank(i, bank);
+                setTableValue(bank, i, getParameterDefaultFromBank(i, bank));
             }
         }
         // emplace keeps an ID that is already present: the lower index wins.
@@ -49,7 +52,7 @@ void QNEffect::init() {
     updateEffect(UPDATE_INIT, 0);
     // -1 is never a stored value, so every parameter is pushed again.
     for (int32_t i = 0; i < parameterCount; ++i) {
-        tableValue(lastAppliedRow(), i) = -1.0f;
+        setTableValue(lastAppliedRow(), i, -1.0f);
         updateParameter(i);
     }
     resetProcessing();
@@ -80,11 +83,11 @@ bool QNEffect::sendCallback(int32_t code, int32_t index, float value, void* data
 
 QNEditor* QNEffect::createEditor() { return nullptr; }
 
-int32_t QNEffect::getUpdateCounter() { return updateCounter; }
+int32_t QNEffect::getUpdateCounter() { return updateCounter.load(std::memory_order_relaxed); }
 
 void QNEffect::updateEditor() {
-    const int32_t next = updateCounter + 1;
-    updateCounter = next >= UPDATE_COUNTER_CYCLE ? 0 : next;
+    const int32_t next = updateCounter.load(std::memory_order_relaxed) + 1;
+    updateCounter.store(next >= UPDATE_COUNTER_CYCLE ? 0 : next, std::memory_order_relaxed);
 }
 
 void QNEffect::updateEffect(int32_t, int32_t) {}

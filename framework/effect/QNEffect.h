@@ -5,6 +5,7 @@
 // hooks and learns of every change through updateEffect.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -186,13 +187,18 @@ protected:
     int32_t clipCount;
     int32_t inputCount;
     int32_t outputCount;
-    int32_t updateCounter = 0;
+    // Advanced by parameter changes on either host thread and polled by the
+    // editor: a relaxed atomic, so each read sees a whole value.
+    std::atomic<int32_t> updateCounter{0};
     float sampleRate = 44100.0f;
     int32_t blockSize = 2048;
     bool initialized = false;
     // (bankCount + 2) rows of parameterCount values: the banks, the
-    // last-applied row, the clipboard row.
-    std::unique_ptr<float[]> parameterValues;
+    // last-applied row, the clipboard row. Hosts automate from the audio
+    // thread while the user-interface thread saves chunks and refreshes the
+    // editor; relaxed atomics keep every value whole at the price of a plain
+    // load or store, with no lock.
+    std::unique_ptr<std::atomic<float>[]> parameterValues;
     std::map<int32_t, int32_t> parameterIndexByID;
     int32_t currentBank = 0;
     bool bankCopied = false;
@@ -210,7 +216,13 @@ protected:
     // Row helpers for the parameter table.
     int32_t lastAppliedRow() const { return bankCount; }
     int32_t clipboardRow() const { return bankCount + 1; }
-    float& tableValue(int32_t row, int32_t index) {
+    float tableValue(int32_t row, int32_t index) const {
+        return tableCell(row, index).load(std::memory_order_relaxed);
+    }
+    void setTableValue(int32_t row, int32_t index, float value) {
+        tableCell(row, index).store(value, std::memory_order_relaxed);
+    }
+    std::atomic<float>& tableCell(int32_t row, int32_t index) const {
         return parameterValues[static_cast<size_t>(row) * static_cast<size_t>(parameterCount) +
                                static_cast<size_t>(index)];
     }

@@ -17,7 +17,7 @@ void QNEffect::setBank(int32_t bank, bool notify) {
 
 void QNEffect::copyBank() {
     for (int32_t i = 0; i < parameterCount; ++i) {
-        tableValue(clipboardRow(), i) = tableValue(currentBank, i);
+        setTableValue(clipboardRow(), i, tableValue(currentBank, i));
     }
     bankCopied = true;
 }

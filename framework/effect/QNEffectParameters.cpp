@@ -91,7 +91,7 @@ void QNEffect::setParameter(int32_t index, float value, bool notify, bool) {
                 : getParameter(index);
     }
     v = clampUnit(v);
-    if (isParameterIndex(index) && initialized) tableValue(rowOf(index), index) = v;
+    if (isParameterIndex(index) && initialized) setTableValue(rowOf(index), index, v);
     updateParameter(index);
     if (notify && isParameterIndex(index)) {
         sendCallback(CALLBACK_PARAMETER_CHANGED, index, v, nullptr, 0);
@@ -102,9 +102,8 @@ void QNEffect::setParameter(int32_t index, float value, bool notify, bool) {
 void QNEffect::updateParameter(int32_t index) {
     const float value = getParameter(index);
     if (isParameterIndex(index) && initialized) {
-        float& lastApplied = tableValue(lastAppliedRow(), index);
-        const float previous = lastApplied;
-        lastApplied = value;
+        const float previous = tableValue(lastAppliedRow(), index);
+        setTableValue(lastAppliedRow(), index, value);
         if (previous == value) return;
     }
     updateEffect(UPDATE_PARAMETER, index);

@@ -71,7 +71,7 @@ void QNEffect::storeRestoredValue(int32_t bank, int32_t index, float value) {
     if (std::isnan(value) || !isParameterIndex(index)) return;
     if (value < 0.0f) value = 0.0f;
     else if (value > 1.0f) value = 1.0f;
-    tableValue(bank, index) = value;
+    setTableValue(bank, index, value);
 }
 
 void QNEffect::restoreTagged(const uint8_t* bytes, int32_t size) {
