@@ -8,7 +8,7 @@
 
 #include "NoteCloser.h"
 #include "TestEditor.h"
-#include "XParentWindow.h"
+#include "HostWindow.h"
 #include "XvfbDisplay.h"
 
 using namespace VSTGUI;
@@ -48,7 +48,7 @@ TEST(MessageBox, ShowsANoteFromAClosedEditorToo) {
 
 TEST(EditorWindow, ResizeWindowResizesTheEditorsWindowAndCloseRemovesIt) {
     ASSERT_FALSE(xvfb->name().empty()) << "Xvfb could not be started";
-    XParentWindow host(xvfb->name(), 600, 500);
+    HostWindow host(xvfb->name(), 600, 500);
     ASSERT_NE(host.handle(), nullptr);
     TestEffect effect;
     TestEditor editor(&effect);
@@ -73,7 +73,7 @@ TEST(EditorWindow, ResizeWindowResizesTheEditorsWindowAndCloseRemovesIt) {
 
 TEST(EditorWindow, OpenAndCloseCyclesLeaveNoWindowBehind) {
     ASSERT_FALSE(xvfb->name().empty()) << "Xvfb could not be started";
-    XParentWindow host(xvfb->name(), 600, 500);
+    HostWindow host(xvfb->name(), 600, 500);
     TestEffect effect;
     TestEditor editor(&effect);
     for (int cycle = 0; cycle < 30; ++cycle) {

@@ -7,13 +7,8 @@
 #include <string>
 #include <vector>
 
-// Pixels as 0xAARRGGBB words (cairo's ARGB32), row-major.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+#include "Picture.h"
+
 
 // A committed image by id (1000 to 1003); empty when it cannot be read.
 Picture loadEditorImage(long id);

@@ -58,6 +58,21 @@ Picture HostWindow::capture(int width, int height) const {
     return picture;
 }
 
+bool HostWindow::sizeOf(void* target, int& width, int& height) const {
+    Display* d = static_cast<Display*>(display);
+    if (d == nullptr || target == nullptr) return false;
+    XSync(d, False);
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int w = 0, h = 0, border = 0, depth = 0;
+    if (XGetGeometry(d, reinterpret_cast<Window>(target), &root, &x, &y, &w, &h, &border, &depth) == 0) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool HostWindow::toScreen(int x, int y, int& screenX, int& screenY) const {
     Display* d = static_cast<Display*>(display);
     if (d == nullptr) return false;

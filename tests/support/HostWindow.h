@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "EditorPicture.h"
+#include "Picture.h"
 
 class HostWindow {
 public:
@@ -21,6 +21,8 @@ public:
     void* handle() const;
     // How many windows this window holds now (-1 when unknown).
     int childCount() const;
+    // The size of any window on the same display; false when it cannot be read.
+    bool sizeOf(void* window, int& width, int& height) const;
     // What the window shows in (0, 0, width, height).
     Picture capture(int width, int height) const;
     // A point of the window in screen coordinates.
