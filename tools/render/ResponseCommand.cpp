@@ -96,9 +96,18 @@ void releaseFontCaches() {
 #endif
 }
 
+// Releases the caches however the command ends, a failed write included.
+struct FontCacheRelease {
+  FontCacheRelease() = default;
+  FontCacheRelease(const FontCacheRelease&) = delete;
+  FontCacheRelease& operator=(const FontCacheRelease&) = delete;
+  ~FontCacheRelease() { releaseFontCaches(); }
+};
+
 }  // namespace
 
 int responseCommand(int argc, char** argv) {
+  const FontCacheRelease releaseAtExit;
   const ResponseOptions options = parseResponseOptions(argc, argv);
   if (options.help) {
     std::fputs(kResponseUsage, stdout);
@@ -122,7 +131,6 @@ int responseCommand(int argc, char** argv) {
   }
   if (!options.csv.empty()) writeCsv(options.csv, request.curves, options.sampleRate, options.phase);
   writeResponsePlot(request, options.output);
-  releaseFontCaches();
   std::printf("response: %zu curve%s at %.0f Hz, %d-sample impulse, %s precision, latency %d samples -> %s\n",
               request.curves.size(), request.curves.size() == 1 ? "" : "s", options.sampleRate, options.length,
               request.curves.front().doublePrecision ? "double" : "single", request.curves.front().latency,
