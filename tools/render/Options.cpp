@@ -1,38 +1,8 @@
 #include "Options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include "ArgumentScanner.h"
 
 namespace vodrin::render {
-
-namespace {
-
-double parseNumber(const std::string& option, const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value))
-    throw UsageError(option + " expects a number, not \"" + text + "\"");
-  return value;
-}
-
-int parseBlockSize(const std::string& text) {
-  const double value = parseNumber("--block", text);
-  if (value != std::floor(value) || value < 1 || value > kMaxBlockSize)
-    throw UsageError("--block expects a whole number from 1 to " + std::to_string(kMaxBlockSize) + ", not \"" +
-                     text + "\"");
-  return static_cast<int>(value);
-}
-
-double parseSampleRate(const std::string& text) {
-  const double value = parseNumber("--rate", text);
-  if (value != std::floor(value) || value < 1000 || value > 768000)
-    throw UsageError("--rate expects a whole number of Hz from 1000 to 768000, not \"" + text + "\"");
-  return value;
-}
-
-}  // namespace
 
 ParameterSetting parseParameterSetting(const std::string& text) {
   const size_t equals = text.rfind('=');
@@ -50,47 +20,30 @@ ParameterSetting parseParameterSetting(const std::string& text) {
 
 Options parseOptions(int argc, char** argv) {
   Options options;
-  bool onlyPositional = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    if (onlyPositional || argument.size() < 2 || argument[0] != '-') {
-      options.positional.push_back(argument);
+  ArgumentScanner args(argc, argv);
+  while (args.next()) {
+    if (!args.isOption()) {
+      options.positional.push_back(args.word());
       continue;
     }
-    if (argument == "--") {
-      onlyPositional = true;
-      continue;
-    }
-    std::string inlineValue;
-    bool hasInlineValue = false;
-    const size_t equals = argument.find('=');
-    if (argument.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-      inlineValue = argument.substr(equals + 1);
-      hasInlineValue = true;
-      argument.resize(equals);
-    }
-    auto value = [&]() -> std::string {
-      if (hasInlineValue) return inlineValue;
-      if (i + 1 >= argc) throw UsageError(argument + " needs a value");
-      return argv[++i];
-    };
+    const std::string& argument = args.word();
     auto flag = [&](bool& target) {
-      if (hasInlineValue) throw UsageError(argument + " takes no value");
+      args.noValue();
       target = true;
     };
 
     if (argument == "-h" || argument == "--help") flag(options.help);
-    else if (argument == "-p" || argument == "--plugin") options.plugin = value();
-    else if (argument == "-o" || argument == "--output") options.output = value();
-    else if (argument == "-b" || argument == "--block") options.blockSize = parseBlockSize(value());
+    else if (argument == "-p" || argument == "--plugin") options.plugin = args.value();
+    else if (argument == "-o" || argument == "--output") options.output = args.value();
+    else if (argument == "-b" || argument == "--block") options.blockSize = parseWhole("--block", args.value(), 1, kMaxBlockSize);
     else if (argument == "-r" || argument == "--rate") {
-      options.sampleRate = parseSampleRate(value());
+      options.sampleRate = parseWhole("--rate", args.value(), 1000, 768000);
       options.sampleRateGiven = true;
     } else if (argument == "--double") flag(options.doublePrecision);
     else if (argument == "--compensate-latency") flag(options.compensateLatency);
-    else if (argument == "--param") options.parameters.push_back(parseParameterSetting(value()));
-    else if (argument == "--chunk") options.chunkIn = value();
-    else if (argument == "--save-chunk") options.chunkOut = value();
+    else if (argument == "--param") options.parameters.push_back(parseParameterSetting(args.value()));
+    else if (argument == "--chunk") options.chunkIn = args.value();
+    else if (argument == "--save-chunk") options.chunkOut = args.value();
     else throw UsageError("unknown option " + argument);
   }
   return options;
