@@ -232,6 +232,8 @@ protected:
 
 private:
     void composeValueAndUnit(char* text, int32_t length, const char* unit);
+    void appendUnit(void (QNEffect::*unitOf)(int32_t, char*, int32_t), int32_t index, char* text,
+                    int32_t length);
     void storeRestoredValue(int32_t bank, int32_t index, float value);
     void restoreTagged(const uint8_t* bytes, int32_t size);
     void restoreUntagged(const uint8_t* bytes, int32_t size, int32_t firstWord);

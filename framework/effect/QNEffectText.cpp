@@ -35,6 +35,15 @@ void QNEffect::composeValueAndUnit(char* text, int32_t length, const char* unit)
     if (used < static_cast<size_t>(length)) qn_strncpy(text, unit, limit, static_cast<uint32_t>(used));
 }
 
+// Fetches the unit of a parameter or meter (through its virtual unit text)
+// and appends it to the value text.
+void QNEffect::appendUnit(void (QNEffect::*unitOf)(int32_t, char*, int32_t), int32_t index, char* text,
+                          int32_t length) {
+    char unit[UNIT_LENGTH + 1] = {};
+    (this->*unitOf)(index, unit, UNIT_LENGTH);
+    composeValueAndUnit(text, length, unit);
+}
+
 void QNEffect::getParameterNameString(int32_t, char* text, int32_t length) {
     writeEmpty(text, length);
 }
@@ -53,17 +62,13 @@ void QNEffect::getParameterValueString(int32_t index, char* text, int32_t length
 
 void QNEffect::getParameterValueUnitString(int32_t index, char* text, int32_t length) {
     getParameterValueString(index, text, length);
-    char unit[UNIT_LENGTH + 1] = {};
-    getParameterUnitString(index, unit, UNIT_LENGTH);
-    composeValueAndUnit(text, length, unit);
+    appendUnit(&QNEffect::getParameterUnitString, index, text, length);
 }
 
 bool QNEffect::getParameterValueUnitStringFromValue(int32_t index, char* text, int32_t length,
                                                     float value) {
     if (!getParameterValueStringFromValue(index, text, length, value)) return false;
-    char unit[UNIT_LENGTH + 1] = {};
-    getParameterUnitString(index, unit, UNIT_LENGTH);
-    composeValueAndUnit(text, length, unit);
+    appendUnit(&QNEffect::getParameterUnitString, index, text, length);
     return true;
 }
 
@@ -81,17 +86,13 @@ void QNEffect::getMeterValueString(int32_t index, char* text, int32_t length) {
 
 void QNEffect::getMeterValueUnitString(int32_t index, char* text, int32_t length) {
     getMeterValueString(index, text, length);
-    char unit[UNIT_LENGTH + 1] = {};
-    getMeterUnitString(index, unit, UNIT_LENGTH);
-    composeValueAndUnit(text, length, unit);
+    appendUnit(&QNEffect::getMeterUnitString, index, text, length);
 }
 
 bool QNEffect::getMeterValueUnitStringFromValue(int32_t index, char* text, int32_t length,
                                                 float value) {
     if (!getMeterValueStringFromValue(index, text, length, value)) return false;
-    char unit[UNIT_LENGTH + 1] = {};
-    getMeterUnitString(index, unit, UNIT_LENGTH);
-    composeValueAndUnit(text, length, unit);
+    appendUnit(&QNEffect::getMeterUnitString, index, text, length);
     return true;
 }
 

@@ -9,21 +9,7 @@ using namespace guitest;
 
 namespace {
 
-struct GuiControlFixture : ::testing::Test {
-  RecordingEditor editor;
-  RecordingListener listener;
-  ScriptedPointer pointer;
-  CFrame* frame = nullptr;
-
-  void SetUp() override {
-    frame = new CFrame(CRect(0, 0, 100, 100), nullptr, &editor);
-    editor.attach(frame);
-    frame->setPointerSource(&pointer);
-  }
-  void TearDown() override {
-    frame->forget();
-    editor.attach(nullptr);
-  }
+struct GuiControlFixture : OffscreenFrameFixture {
   // A click through the frame, as the window's event handling makes it.
   void click(CPoint where, long buttons = kLButton) {
     pointer.add(where, buttons);

@@ -11,19 +11,7 @@ using namespace guitest;
 
 namespace {
 
-struct GuiFrameFixture : ::testing::Test {
-  RecordingEditor editor;
-  CFrame* frame = nullptr;
-  ScriptedPointer pointer;
-  void SetUp() override {
-    frame = new CFrame(CRect(0, 0, 100, 100), nullptr, &editor);
-    editor.attach(frame);
-    frame->setPointerSource(&pointer);
-  }
-  void TearDown() override {
-    frame->forget();
-    editor.attach(nullptr);
-  }
+struct GuiFrameFixture : OffscreenFrameFixture {
   void click(CPoint where, long buttons = kLButton) {
     CDrawContext context(frame, nullptr, nullptr);
     frame->mouse(&context, where, buttons);

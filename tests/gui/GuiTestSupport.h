@@ -2,6 +2,8 @@
 // an offscreen frame, and listeners and editors that record what reaches them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -60,6 +62,25 @@ class CountedView : public CView {
   static int alive;
   int clicks = 0;
   CColor fill = kRedCColor;
+};
+
+// An offscreen 100 x 100 frame with a recording editor, a recording listener
+// for the controls under test and a scripted pointer as its input source.
+struct OffscreenFrameFixture : ::testing::Test {
+  RecordingEditor editor;
+  RecordingListener listener;
+  ScriptedPointer pointer;
+  CFrame* frame = nullptr;
+
+  void SetUp() override {
+    frame = new CFrame(CRect(0, 0, 100, 100), nullptr, &editor);
+    editor.attach(frame);
+    frame->setPointerSource(&pointer);
+  }
+  void TearDown() override {
+    frame->forget();
+    editor.attach(nullptr);
+  }
 };
 
 inline bool sameColor(const CColor& a, const CColor& b, int tolerance = 0) {

@@ -12,24 +12,14 @@ namespace {
 
 const CPoint kCentre(20, 20);
 
-struct GuiKnobFixture : ::testing::Test {
-  RecordingEditor editor;
-  RecordingListener listener;
-  ScriptedPointer pointer;
-  CFrame* frame = nullptr;
+struct GuiKnobFixture : OffscreenFrameFixture {
   CKnob* knob = nullptr;
 
   void SetUp() override {
-    frame = new CFrame(CRect(0, 0, 100, 100), nullptr, &editor);
-    editor.attach(frame);
-    frame->setPointerSource(&pointer);
+    OffscreenFrameFixture::SetUp();
     knob = new CKnob(CRect(0, 0, 40, 40), &listener, 7, nullptr, nullptr);
     frame->addView(knob);
     frame->draw();  // drawn once, so only real changes count as dirty
-  }
-  void TearDown() override {
-    frame->forget();
-    editor.attach(nullptr);
   }
   // Presses at the first state of the script and lets the knob run its loop.
   void press(long buttons) {
