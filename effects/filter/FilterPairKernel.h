@@ -32,25 +32,6 @@ using FilterWetBlock::TAPS;
 constexpr int32_t ACCUMULATORS = 8;
 constexpr int32_t HISTORY = TAPS - 1;
 
-template <int32_t N>
-struct Index {
-    static constexpr int32_t value = N;
-};
-
-// Calls f(Index<0>) to f(Index<N - 1>) in order, written out at compile time.
-template <int32_t I, int32_t N, class F>
-__attribute__((always_inline)) inline void unrollFrom(F& f) {
-    if constexpr (I < N) {
-        f(Index<I>{});
-        unrollFrom<I + 1, N>(f);
-    }
-}
-
-template <int32_t N, class F>
-__attribute__((always_inline)) inline void unroll(F&& f) {
-    unrollFrom<0, N>(f);
-}
-
 // The tap summed j-th: taps 1 to 32 in order, then tap 0.
 constexpr int32_t tapSummed(int32_t j) {
     return j < HISTORY ? j + 1 : 0;
@@ -71,182 +52,233 @@ __attribute__((always_inline)) inline void storePair(double* a, double* b, int32
     _mm_storeh_pd(b + i, v);
 }
 
-// One pair of channels (A and B may be the same channel: then both lanes
-// compute it, and every store writes the same value twice).
-template <class Lanes, int32_t L, typename T>
-class PairKernel {
-public:
-    using Vector = typename Lanes::Vector;
+// The serial part's coefficients and memories, both channels in each
+// register; a local of the pair's loop, so that it lives in registers.
+struct Serial {
+    __m128d smoothing;
+    __m128d b0;
+    __m128d b1;
+    __m128d a1;
+    __m128d gain;
+    __m128d preFilter;
+    __m128d section;
+};
+
+template <class Lanes, int32_t L>
+struct Tiling {
     // Vectors per phase in one tile, and the tile's frames.
     static constexpr int32_t GROUPS = ACCUMULATORS / L;
     static constexpr int32_t TILE = GROUPS * Lanes::FRAMES;
     // Doubles of one phase's row in a tile of dot products.
     static constexpr int32_t ROW = 2 * TILE;
+};
 
-    explicit PairKernel(const Block<T>& block)
-        : smoothing(_mm_set1_pd(block.smoothing)),
-          b0(_mm_set1_pd(block.b0)),
-          b1(_mm_set1_pd(block.b1)),
-          a1(_mm_set1_pd(block.a1)),
-          gain(_mm_set1_pd(block.gain)),
-          mix(_mm_set1_pd(block.mix)),
-          taps(block.taps),
-          window(block.window) {}
+// The input low-pass of frame f, in place in the window (the slot holds
+// the widened input and receives the low-passed one).
+__attribute__((always_inline)) inline void lowPass(double* window, int32_t f, Serial& serial) {
+    double* slot = window + 2 * (f + HISTORY);
+    const __m128d x = _mm_load_pd(slot);
+    serial.preFilter = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(x, serial.preFilter), serial.smoothing),
+                                  serial.preFilter);
+    _mm_store_pd(slot, serial.preFilter);
+}
 
-    // Runs the whole block for channels a and b; answers whether a wet value
-    // reached full scale.
-    bool run(const Block<T>& block, int32_t a, int32_t b) {
-        preFilter = _mm_set_pd(block.preFilterState[b], block.preFilterState[a]);
-        section = _mm_set_pd(block.sectionState[b][0], block.sectionState[a][0]);
-        clip = _mm_setzero_pd();
-        for (int32_t first = 0; first < block.count; first += CHUNK_FRAMES) {
-            const int32_t left = block.count - first;
-            inputA = block.inputs[a] + first;
-            inputB = block.inputs[b] + first;
-            outputA = block.outputs[a] + first;
-            outputB = block.outputs[b] + first;
-            historyA = block.buffers[a] + block.bufferPosition + first;
-            historyB = block.buffers[b] + block.bufferPosition + first;
-            dryA = block.dryDelay[a];
-            dryB = block.dryDelay[b];
-            dryPosition = (block.dryPosition + first) & (LATENCY - 1);
-            runChunk(left < CHUNK_FRAMES ? left : CHUNK_FRAMES);
-        }
-        // Lane B first: when both lanes are one channel they agree anyway.
-        _mm_storeh_pd(&block.preFilterState[b], preFilter);
-        _mm_storel_pd(&block.preFilterState[a], preFilter);
-        _mm_storeh_pd(&block.sectionState[b][0], section);
-        _mm_storel_pd(&block.sectionState[a][0], section);
-        return _mm_movemask_pd(clip) != 0;
+// Section and tilt of one frame over its L phases (y holds phase 0; phase p
+// is ROW doubles further); the tilted first phase goes to wet.
+template <int32_t L, int32_t ROW>
+__attribute__((always_inline)) inline void chainFrame(const double* y, double* wet, Serial& serial) {
+#pragma GCC unroll 4
+    for (int32_t p = 0; p < L; ++p) {
+        const __m128d v = _mm_load_pd(y + p * ROW);
+        const __m128d allPass = _mm_add_pd(_mm_mul_pd(v, serial.b0), serial.section);
+        serial.section = _mm_sub_pd(_mm_mul_pd(v, serial.b1), _mm_mul_pd(allPass, serial.a1));
+        if (p == 0) _mm_store_pd(wet, _mm_sub_pd(v, _mm_mul_pd(allPass, serial.gain)));
     }
+}
 
-private:
-    __attribute__((always_inline)) void runChunk(int32_t frames) {
-        // The 32 frames of history, pair by pair.
+// Taps FROM to END - 1 (in summing order) of the dot products of one tile
+// (h: the window at the tile's first frame), every phase and group.
+template <class Lanes, int32_t L, int32_t J, int32_t END>
+__attribute__((always_inline)) inline void sumTaps(
+    const double* h, const double* taps,
+    typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L]) {
+    if constexpr (J < END) {
+        using Vector = typename Lanes::Vector;
+        constexpr int32_t GROUPS = Tiling<Lanes, L>::GROUPS;
+        constexpr int32_t TAP = tapSummed(J);
+#pragma GCC unroll 4
+        for (int32_t p = 0; p < L; ++p) {
+            const Vector k = Lanes::load(taps + (p * TAPS + TAP) * TAP_COPIES);
+#pragma GCC unroll 8
+            for (int32_t g = 0; g < GROUPS; ++g) {
+                const Vector product = Lanes::mul(k, Lanes::loadWindow(h + 2 * (g * Lanes::FRAMES + TAP)));
+                if constexpr (J == 0) {
+                    sums[g][p] = product;
+                } else {
+                    sums[g][p] = Lanes::add(sums[g][p], product);
+                }
+                // Each sum is kept in a register tap by tap, so the compiler
+                // interleaves the independent sums rather than writing each
+                // out as one long chain.
+                asm("" : "+x"(sums[g][p]));
+            }
+        }
+        sumTaps<Lanes, L, J + 1, END>(h, taps, sums);
+    }
+}
+
+template <class Lanes, int32_t L>
+__attribute__((always_inline)) inline void storeSums(
+    double* row, typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L]) {
+#pragma GCC unroll 4
+    for (int32_t p = 0; p < L; ++p) {
+#pragma GCC unroll 8
+        for (int32_t g = 0; g < Tiling<Lanes, L>::GROUPS; ++g) {
+            Lanes::store(row + p * Tiling<Lanes, L>::ROW + 2 * g * Lanes::FRAMES, sums[g][p]);
+        }
+    }
+}
+
+// The first tap after which serial step s of a tile is due: the TILE steps
+// are spread evenly over the 33 taps.
+constexpr int32_t stepBoundary(int32_t s, int32_t tile) {
+    return (s * TAPS + tile - 1) / tile;
+}
+
+// Where the chain is within the chunk while a tile of dot products is made.
+struct TilePlace {
+    double* window;
+    const double* current;  // the dot products of the chain's tile
+    double* wet;
+    int32_t chainFirst;
+    int32_t lowPassFirst;
+    int32_t frames;
+};
+
+// Steps S to TILE - 1 of a tile: the taps that come before each step, then
+// the low-pass of one frame two tiles ahead and the chain of one frame of
+// the current tile.
+template <class Lanes, int32_t L, int32_t S>
+__attribute__((always_inline)) inline void tileSteps(
+    const double* h, const double* taps, typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L],
+    const TilePlace& place, Serial& serial) {
+    constexpr int32_t TILE = Tiling<Lanes, L>::TILE;
+    if constexpr (S < TILE) {
+        sumTaps<Lanes, L, stepBoundary(S, TILE), stepBoundary(S + 1, TILE)>(h, taps, sums);
+        if (place.lowPassFirst + S < place.frames) lowPass(place.window, place.lowPassFirst + S, serial);
+        if (place.chainFirst + S < place.frames) {
+            chainFrame<L, Tiling<Lanes, L>::ROW>(place.current + 2 * S,
+                                                  place.wet + 2 * (place.chainFirst + S), serial);
+        }
+        tileSteps<Lanes, L, S + 1>(h, taps, sums, place, serial);
+    }
+}
+
+// One chunk of frames already widened into the window after its history:
+// low-pass, dot products and the serial chain, the wet values into wet.
+// The dot products of each tile are made while the chain of the tile
+// before runs, and the low-pass runs two tiles ahead of the chain.
+template <class Lanes, int32_t L>
+__attribute__((always_inline)) inline void runChunk(double* window, const double* taps, double* wet,
+                                                    int32_t frames, Serial& serial) {
+    using Tiles = Tiling<Lanes, L>;
+    constexpr int32_t TILE = Tiles::TILE;
+    typename Lanes::Vector sums[Tiles::GROUPS][L];
+    alignas(32) double rows[2][L * Tiles::ROW];
+    const int32_t ahead = frames < 2 * TILE ? frames : 2 * TILE;
+    for (int32_t f = 0; f < ahead; ++f) lowPass(window, f, serial);
+    sumTaps<Lanes, L, 0, TAPS>(window, taps, sums);
+    storeSums<Lanes, L>(rows[0], sums);
+    const int32_t tiles = (frames + TILE - 1) / TILE;
+    for (int32_t tile = 0; tile < tiles; ++tile) {
+        const int32_t chainFirst = tile * TILE;
+        const TilePlace place{window, rows[tile & 1], wet, chainFirst, chainFirst + 2 * TILE, frames};
+        // The last tile's successor is computed from spare frames and never
+        // used; that keeps the loop body the same for every tile.
+        tileSteps<Lanes, L, 0>(window + 2 * (chainFirst + TILE), taps, sums, place, serial);
+        storeSums<Lanes, L>(rows[(tile + 1) & 1], sums);
+    }
+}
+
+// One pair of channels, the whole block (a and b may be the same channel:
+// then both lanes compute it and every store writes the same value twice).
+// Answers whether a wet value reached full scale. Flattened: everything it
+// calls is written into it, so the sums and the states stay in registers.
+template <class Lanes, int32_t L, typename T>
+__attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t b, double* wet) {
+    Serial serial{_mm_set1_pd(block.smoothing),
+                  _mm_set1_pd(block.b0),
+                  _mm_set1_pd(block.b1),
+                  _mm_set1_pd(block.a1),
+                  _mm_set1_pd(block.gain),
+                  _mm_set_pd(block.preFilterState[b], block.preFilterState[a]),
+                  _mm_set_pd(block.sectionState[b][0], block.sectionState[a][0])};
+    const __m128d share = _mm_set1_pd(block.mix);
+    const __m128d minusOne = _mm_set1_pd(-1.0);
+    const __m128d one = _mm_set1_pd(1.0);
+    __m128d clip = _mm_setzero_pd();
+    double* const window = block.window;
+    double* const dryA = block.dryDelay[a];
+    double* const dryB = block.dryDelay[b];
+    for (int32_t first = 0; first < block.count; first += CHUNK_FRAMES) {
+        const int32_t left = block.count - first;
+        const int32_t frames = left < CHUNK_FRAMES ? left : CHUNK_FRAMES;
+        const T* const inputA = block.inputs[a] + first;
+        const T* const inputB = block.inputs[b] + first;
+        T* const outputA = block.outputs[a] + first;
+        T* const outputB = block.outputs[b] + first;
+        // The channel buffers at the window start of the chunk's first frame.
+        double* const historyA = block.buffers[a] + block.bufferPosition + first;
+        double* const historyB = block.buffers[b] + block.bufferPosition + first;
+
+        // The 32 frames of history, then the inputs widened, pair by pair.
         for (int32_t k = 0; k < HISTORY; ++k) {
             _mm_store_pd(window + 2 * k, _mm_set_pd(historyB[k], historyA[k]));
         }
-        const int32_t ahead = frames < 2 * TILE ? frames : 2 * TILE;
-        for (int32_t f = 0; f < ahead; ++f) lowPass(f);
-        dotTile(0, rows[0], [](auto) {});
-        const int32_t tiles = (frames + TILE - 1) / TILE;
-        for (int32_t tile = 0; tile < tiles; ++tile) {
-            const int32_t chainFirst = tile * TILE;
-            const int32_t lowPassFirst = chainFirst + 2 * TILE;
-            const double* current = rows[tile & 1];
-            // The last tile's successor is computed from spare frames and
-            // never used; that keeps the loop body the same for every tile.
-            dotTile(chainFirst + TILE, rows[(tile + 1) & 1], [&](auto step) {
-                constexpr int32_t S = decltype(step)::value;
-                if (lowPassFirst + S < frames) lowPass(lowPassFirst + S);
-                if (chainFirst + S < frames) chainFrame(chainFirst + S, current + 2 * S);
-            });
+        for (int32_t f = 0; f < frames; ++f) {
+            _mm_store_pd(window + 2 * (f + HISTORY), loadPair(inputA, inputB, f));
+        }
+
+        runChunk<Lanes, L>(window, block.taps, wet, frames, serial);
+
+        // Off the serial chain, frame by frame: the low-passed inputs into
+        // the channel buffers, the mix of the wet values with the delayed
+        // inputs, the outputs and the clip check. Every input of the chunk
+        // has been read before any output is written.
+        for (int32_t f = 0; f < frames; ++f) {
+            const __m128d lowPassed = _mm_load_pd(window + 2 * (f + HISTORY));
+            _mm_storeh_pd(historyB + f + HISTORY, lowPassed);
+            _mm_storel_pd(historyA + f + HISTORY, lowPassed);
+        }
+        int32_t dry = (block.dryPosition + first) & (LATENCY - 1);
+        for (int32_t f = 0; f < frames; ++f) {
+            const __m128d w = _mm_load_pd(wet + 2 * f);
+            const __m128d x = loadPair(inputA, inputB, f);
+            const __m128d delayed = _mm_loadh_pd(_mm_load_sd(dryA + dry), dryB + dry);
+            const __m128d output = _mm_add_pd(delayed, _mm_mul_pd(_mm_sub_pd(w, delayed), share));
+            _mm_storeh_pd(dryB + dry, x);
+            _mm_storel_pd(dryA + dry, x);
+            storePair(outputA, outputB, f, output);
+            clip = _mm_or_pd(clip, _mm_or_pd(_mm_cmple_pd(w, minusOne), _mm_cmpge_pd(w, one)));
+            dry = (dry + 1) & (LATENCY - 1);
         }
     }
-
-    // The input low-pass of frame f, into the window and the channel buffers.
-    __attribute__((always_inline)) void lowPass(int32_t f) {
-        const __m128d x = loadPair(inputA, inputB, f);
-        preFilter = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(x, preFilter), smoothing), preFilter);
-        _mm_store_pd(window + 2 * (f + HISTORY), preFilter);
-        _mm_storeh_pd(historyB + f + HISTORY, preFilter);
-        _mm_storel_pd(historyA + f + HISTORY, preFilter);
-    }
-
-    // The dot products of the tile starting at frame first, all phases, into
-    // rows; after tap j the serial steps due by then (spread evenly, TILE of
-    // them in all) run through step.
-    template <class Step>
-    __attribute__((always_inline)) void dotTile(int32_t first, double* row, Step&& step) {
-        const double* h = window + 2 * first;
-        Vector sums[GROUPS][L];
-        unroll<TAPS>([&](auto index) {
-            constexpr int32_t J = decltype(index)::value;
-            constexpr int32_t TAP = tapSummed(J);
-            unroll<L>([&](auto phaseIndex) {
-                constexpr int32_t P = decltype(phaseIndex)::value;
-                const Vector k = Lanes::load(taps + (P * TAPS + TAP) * TAP_COPIES);
-                unroll<GROUPS>([&](auto groupIndex) {
-                    constexpr int32_t G = decltype(groupIndex)::value;
-                    const Vector product =
-                        Lanes::mul(k, Lanes::loadWindow(h + 2 * (G * Lanes::FRAMES + TAP)));
-                    if constexpr (J == 0) {
-                        sums[G][P] = product;
-                    } else {
-                        sums[G][P] = Lanes::add(sums[G][P], product);
-                    }
-                });
-            });
-            constexpr int32_t FROM = J * TILE / TAPS;
-            constexpr int32_t TO = (J + 1) * TILE / TAPS;
-            unroll<TO - FROM>([&](auto s) { step(Index<FROM + decltype(s)::value>{}); });
-        });
-        unroll<L>([&](auto phaseIndex) {
-            constexpr int32_t P = decltype(phaseIndex)::value;
-            unroll<GROUPS>([&](auto groupIndex) {
-                constexpr int32_t G = decltype(groupIndex)::value;
-                Lanes::store(row + P * ROW + 2 * G * Lanes::FRAMES, sums[G][P]);
-            });
-        });
-    }
-
-    // Section and tilt of frame f over its L phases (y holds phase 0 of this
-    // frame; phase p is ROW doubles further), then the mix with the delayed
-    // input, the output and the clip check.
-    __attribute__((always_inline)) void chainFrame(int32_t f, const double* y) {
-        __m128d wet = _mm_setzero_pd();
-        unroll<L>([&](auto phaseIndex) {
-            constexpr int32_t P = decltype(phaseIndex)::value;
-            const __m128d v = _mm_load_pd(y + P * ROW);
-            const __m128d allPass = _mm_add_pd(_mm_mul_pd(v, b0), section);
-            section = _mm_sub_pd(_mm_mul_pd(v, b1), _mm_mul_pd(allPass, a1));
-            if constexpr (P == 0) wet = _mm_sub_pd(v, _mm_mul_pd(allPass, gain));
-        });
-        const __m128d x = loadPair(inputA, inputB, f);
-        const __m128d delayed = _mm_loadh_pd(_mm_load_sd(dryA + dryPosition), dryB + dryPosition);
-        const __m128d output = _mm_add_pd(delayed, _mm_mul_pd(_mm_sub_pd(wet, delayed), mix));
-        _mm_storeh_pd(dryB + dryPosition, x);
-        _mm_storel_pd(dryA + dryPosition, x);
-        storePair(outputA, outputB, f, output);
-        const __m128d low = _mm_cmple_pd(wet, _mm_set1_pd(-1.0));
-        const __m128d high = _mm_cmpge_pd(wet, _mm_set1_pd(1.0));
-        clip = _mm_or_pd(clip, _mm_or_pd(low, high));
-        dryPosition = (dryPosition + 1) & (LATENCY - 1);
-    }
-
-    const __m128d smoothing;
-    const __m128d b0;
-    const __m128d b1;
-    const __m128d a1;
-    const __m128d gain;
-    const __m128d mix;
-    const double* const taps;
-    double* const window;
-
-    const T* inputA = nullptr;
-    const T* inputB = nullptr;
-    T* outputA = nullptr;
-    T* outputB = nullptr;
-    // The channel buffers at the window start of the chunk's first frame.
-    double* historyA = nullptr;
-    double* historyB = nullptr;
-    double* dryA = nullptr;
-    double* dryB = nullptr;
-    int32_t dryPosition = 0;
-    __m128d preFilter;
-    __m128d section;
-    __m128d clip;
-    // Dot products of two tiles: the one the chain reads, the one being made.
-    alignas(32) double rows[2][L * ROW];
-};
+    // Lane B first: when both lanes are one channel they agree anyway.
+    _mm_storeh_pd(&block.preFilterState[b], serial.preFilter);
+    _mm_storel_pd(&block.preFilterState[a], serial.preFilter);
+    _mm_storeh_pd(&block.sectionState[b][0], serial.section);
+    _mm_storel_pd(&block.sectionState[a][0], serial.section);
+    return _mm_movemask_pd(clip) != 0;
+}
 
 template <class Lanes, int32_t L, typename T>
 bool runPairs(const Block<T>& block) {
-    PairKernel<Lanes, L, T> kernel(block);
+    // The wet values of one chunk, frame by frame.
+    alignas(32) double wet[2 * CHUNK_FRAMES];
     bool clip = false;
     for (int32_t a = 0; a < block.channels; a += 2) {
         const int32_t b = a + 1 < block.channels ? a + 1 : a;
-        if (kernel.run(block, a, b)) clip = true;
+        if (runPair<Lanes, L>(block, a, b, wet)) clip = true;
     }
     return clip;
 }
