@@ -9,12 +9,12 @@
 
 namespace FilterBounds {
 
-void runDotsAvx2(int32_t factor, const double* window, const double* taps, double* out);
+void runDotsAvx2(int32_t factor, int32_t frames, const double* window, const double* taps, double* rows);
 
 namespace {
 
 constexpr int32_t FRAMES = 2048;
-constexpr int32_t RUNS = 30;
+constexpr int32_t RUNS = 200;
 
 // The fastest of several runs: the bound, not the average disturbed by others.
 template <class F>
@@ -62,9 +62,9 @@ double dotNanoseconds(int32_t factor) {
     if (!FilterWetBlock::formRuns(FilterWetBlock::Form::AVX2)) return 0.0;
     std::vector<double> window(2 * (FRAMES + 64), 0.01);
     alignas(32) static double taps[4 * 33 * 4];
+    alignas(32) static double rows[2 * 64];
     for (double& t : taps) t = 0.03;
-    std::vector<double> out(2 * FRAMES * 4 + 64);
-    return fastestNanosecondsPerFrame([&] { runDotsAvx2(factor, window.data(), taps, out.data()); });
+    return fastestNanosecondsPerFrame([&] { runDotsAvx2(factor, FRAMES, window.data(), taps, rows); });
 }
 
 }  // namespace FilterBounds

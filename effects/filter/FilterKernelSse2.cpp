@@ -2,11 +2,14 @@
 // vector. SSE2 is part of every x86-64 processor, so this form always runs.
 #include <emmintrin.h>
 
+#include <cstdint>
+
 namespace {
 
 struct Sse2Lanes {
     using Vector = __m128d;
-    static constexpr int FRAMES = 1;
+    static constexpr int32_t FRAMES = 1;
+    static constexpr int32_t phasesPerStep(int32_t) { return 1; }
     static Vector load(const double* p) { return _mm_load_pd(p); }
     static Vector loadWindow(const double* p) { return _mm_load_pd(p); }
     static Vector mul(Vector a, Vector b) { return _mm_mul_pd(a, b); }

@@ -31,6 +31,9 @@ using FilterWetBlock::TAPS;
 // Independent sums in flight: enough to hide the add latency.
 constexpr int32_t ACCUMULATORS = 8;
 constexpr int32_t HISTORY = TAPS - 1;
+constexpr int32_t PHASES_PER_STEP = 4;
+// Phases of the serial chain run between two stretches of dot products.
+constexpr int32_t STEP_PHASES = 16;
 
 // The tap summed j-th: taps 1 to 32 in order, then tap 0.
 constexpr int32_t tapSummed(int32_t j) {
@@ -71,6 +74,9 @@ struct Tiling {
     static constexpr int32_t TILE = GROUPS * Lanes::FRAMES;
     // Doubles of one phase's row in a tile of dot products.
     static constexpr int32_t ROW = 2 * TILE;
+    // Serial steps of a tile, each of a few phases of the chain (measured
+    // per vector width and factor: the finest that keeps the chain fed).
+    static constexpr int32_t STEPS = TILE * L / Lanes::phasesPerStep(L);
 };
 
 // The input low-pass of frame f, in place in the window (the slot holds
@@ -83,17 +89,14 @@ __attribute__((always_inline)) inline void lowPass(double* window, int32_t f, Se
     _mm_store_pd(slot, serial.preFilter);
 }
 
-// Section and tilt of one frame over its L phases (y holds phase 0; phase p
-// is ROW doubles further); the tilted first phase goes to wet.
-template <int32_t L, int32_t ROW>
-__attribute__((always_inline)) inline void chainFrame(const double* y, double* wet, Serial& serial) {
-#pragma GCC unroll 4
-    for (int32_t p = 0; p < L; ++p) {
-        const __m128d v = _mm_load_pd(y + p * ROW);
-        const __m128d allPass = _mm_add_pd(_mm_mul_pd(v, serial.b0), serial.section);
-        serial.section = _mm_sub_pd(_mm_mul_pd(v, serial.b1), _mm_mul_pd(allPass, serial.a1));
-        if (p == 0) _mm_store_pd(wet, _mm_sub_pd(v, _mm_mul_pd(allPass, serial.gain)));
-    }
+// Section and tilt of phase P of one frame (y holds phase 0; phase p is
+// ROW doubles further); the tilted first phase goes to wet.
+template <int32_t P, int32_t ROW>
+__attribute__((always_inline)) inline void chainPhase(const double* y, double* wet, Serial& serial) {
+    const __m128d v = _mm_load_pd(y + P * ROW);
+    const __m128d allPass = _mm_add_pd(_mm_mul_pd(v, serial.b0), serial.section);
+    serial.section = _mm_sub_pd(_mm_mul_pd(v, serial.b1), _mm_mul_pd(allPass, serial.a1));
+    if constexpr (P == 0) _mm_store_pd(wet, _mm_sub_pd(v, _mm_mul_pd(allPass, serial.gain)));
 }
 
 // Taps FROM to END - 1 (in summing order) of the dot products of one tile
@@ -139,8 +142,8 @@ __attribute__((always_inline)) inline void storeSums(
     }
 }
 
-// The first tap after which serial step s of a tile is due: the TILE steps
-// are spread evenly over the 33 taps.
+// The first tap after which serial step s of a tile is due: the steps are
+// spread evenly over the 33 taps.
 constexpr int32_t stepBoundary(int32_t s, int32_t tile) {
     return (s * TAPS + tile - 1) / tile;
 }
@@ -155,21 +158,37 @@ struct TilePlace {
     int32_t frames;
 };
 
-// Steps S to TILE - 1 of a tile: the taps that come before each step, then
-// the low-pass of one frame two tiles ahead and the chain of one frame of
-// the current tile.
+// Items I to END - 1 of a tile's serial work: item i is phase i % L of the
+// chain of frame i / L of the current tile; the first phase also runs the
+// low-pass of one frame two tiles ahead.
+template <class Lanes, int32_t L, int32_t I, int32_t END>
+__attribute__((always_inline)) inline void serialItems(const TilePlace& place, Serial& serial) {
+    if constexpr (I < END) {
+        constexpr int32_t K = I / L;
+        constexpr int32_t P = I % L;
+        if constexpr (P == 0) {
+            if (place.lowPassFirst + K < place.frames) lowPass(place.window, place.lowPassFirst + K, serial);
+        }
+        if (place.chainFirst + K < place.frames) {
+            chainPhase<P, Tiling<Lanes, L>::ROW>(place.current + 2 * K,
+                                                 place.wet + 2 * (place.chainFirst + K), serial);
+        }
+        serialItems<Lanes, L, I + 1, END>(place, serial);
+    }
+}
+
+// Steps S to STEPS - 1 of a tile: the taps that come before each step, then
+// the step's serial items. Fine steps let the processor keep the chain
+// busy while the dot products run.
 template <class Lanes, int32_t L, int32_t S>
 __attribute__((always_inline)) inline void tileSteps(
     const double* h, const double* taps, typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L],
     const TilePlace& place, Serial& serial) {
-    constexpr int32_t TILE = Tiling<Lanes, L>::TILE;
-    if constexpr (S < TILE) {
-        sumTaps<Lanes, L, stepBoundary(S, TILE), stepBoundary(S + 1, TILE)>(h, taps, sums);
-        if (place.lowPassFirst + S < place.frames) lowPass(place.window, place.lowPassFirst + S, serial);
-        if (place.chainFirst + S < place.frames) {
-            chainFrame<L, Tiling<Lanes, L>::ROW>(place.current + 2 * S,
-                                                  place.wet + 2 * (place.chainFirst + S), serial);
-        }
+    using Tiles = Tiling<Lanes, L>;
+    if constexpr (S < Tiles::STEPS) {
+        constexpr int32_t ITEMS = Tiles::TILE * L / Tiles::STEPS;
+        sumTaps<Lanes, L, stepBoundary(S, Tiles::STEPS), stepBoundary(S + 1, Tiles::STEPS)>(h, taps, sums);
+        serialItems<Lanes, L, S * ITEMS, (S + 1) * ITEMS>(place, serial);
         tileSteps<Lanes, L, S + 1>(h, taps, sums, place, serial);
     }
 }
