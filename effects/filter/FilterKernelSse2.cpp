@@ -9,6 +9,9 @@ namespace {
 struct Sse2Lanes {
     using Vector = __m128d;
     static constexpr int32_t FRAMES = 1;
+    // Independent sums in flight (enough to hide the add latency), and
+    // phases of the chain per step.
+    static constexpr int32_t sums(int32_t) { return 8; }
     static constexpr int32_t phasesPerStep(int32_t) { return 1; }
     static Vector load(const double* p) { return _mm_load_pd(p); }
     static Vector loadWindow(const double* p) { return _mm_load_pd(p); }

@@ -28,8 +28,6 @@ using FilterWetBlock::LATENCY;
 using FilterWetBlock::TAP_COPIES;
 using FilterWetBlock::TAPS;
 
-// Independent sums in flight: enough to hide the add latency.
-constexpr int32_t ACCUMULATORS = 8;
 constexpr int32_t HISTORY = TAPS - 1;
 constexpr int32_t PHASES_PER_STEP = 4;
 // Phases of the serial chain run between two stretches of dot products.
@@ -70,7 +68,7 @@ struct Serial {
 template <class Lanes, int32_t L>
 struct Tiling {
     // Vectors per phase in one tile, and the tile's frames.
-    static constexpr int32_t GROUPS = ACCUMULATORS / L;
+    static constexpr int32_t GROUPS = Lanes::sums(L) / L;
     static constexpr int32_t TILE = GROUPS * Lanes::FRAMES;
     // Doubles of one phase's row in a tile of dot products.
     static constexpr int32_t ROW = 2 * TILE;
