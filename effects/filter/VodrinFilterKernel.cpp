@@ -37,6 +37,21 @@ bool channelsApart(T** inputs, T** outputs, int32_t count, int32_t channels) {
     return true;
 }
 
+// A sample as it comes back from a double: a double unchanged; a float
+// unchanged too, except that a signalling NaN comes back quiet, as the
+// widening makes it (the compiler would drop a plain round trip).
+inline double throughDouble(double x) {
+    return x;
+}
+
+inline float throughDouble(float x) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits |= (bits & 0x7fffffffu) > 0x7f800000u ? 0x00400000u : 0u;
+    std::memcpy(&x, &bits, sizeof bits);
+    return x;
+}
+
 }  // namespace
 
 void VodrinFilter::processFloat(float** inputs, float** outputs, int32_t sampleFrames) {
@@ -165,7 +180,7 @@ bool VodrinFilter::processWetVectorised(T** inputs, T** outputs, int32_t count, 
 
 // The dry path a channel at a time: the first 16 outputs come from the ring,
 // the rest are the input 16 frames earlier, and the ring keeps the last 16
-// inputs. The same values as processDry, each passed through double.
+// inputs. The same values as processDry, which passes each through double.
 template <typename T>
 bool VodrinFilter::processDryBlockwise(T** inputs, T** outputs, int32_t count, int32_t channels) {
     bool clip = false;
@@ -179,13 +194,18 @@ bool VodrinFilter::processDryBlockwise(T** inputs, T** outputs, int32_t count, i
         for (int32_t i = count - head; i < count; ++i) {
             ring[(dryDelayPosition + i) % LATENCY] = static_cast<double>(in[i]);
         }
-        bool reached = false;
-        for (int32_t i = 0; i < count; ++i) reached = reached | reachesFullScale(in[i]);
-        if (reached) clip = true;
-        // From the end backwards, so an output that is its own input is
-        // read before it is overwritten.
-        for (int32_t i = count - 1; i >= LATENCY; --i) {
-            out[i] = static_cast<T>(static_cast<double>(in[i - LATENCY]));
+        // reachesFullScale as the largest magnitude, in a form that
+        // vectorises; a NaN leaves the peak alone, as it reaches nothing.
+        T peak = T(0);
+        for (int32_t i = 0; i < count; ++i) {
+            const T magnitude = std::fabs(in[i]);
+            peak = magnitude > peak ? magnitude : peak;
+        }
+        if (peak >= T(1)) clip = true;
+        // memmove: an output may be its own input.
+        if (count > LATENCY) {
+            std::memmove(out + LATENCY, in, sizeof(T) * static_cast<size_t>(count - LATENCY));
+            for (int32_t i = LATENCY; i < count; ++i) out[i] = throughDouble(out[i]);
         }
         for (int32_t i = 0; i < head; ++i) out[i] = static_cast<T>(delayed[i]);
     }

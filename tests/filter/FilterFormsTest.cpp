@@ -45,7 +45,15 @@ Signal material(Material m, size_t channels, bool useDouble, uint32_t seed) {
     std::mt19937 random(seed);
     switch (m) {
         case Material::NOISE:
+            break;
         case Material::SWITCHING:
+            // Some samples at full scale and one of each kind that is not
+            // finite, for both paths' clip checks and recovery.
+            for (auto& channel : s) {
+                for (double& v : channel) v *= 1.6;
+            }
+            s[0][1234] = std::numeric_limits<double>::infinity();
+            s[channels - 1][2345] = std::numeric_limits<double>::quiet_NaN();
             break;
         case Material::CLIPPING:
             // Wet values well past full scale, on every channel.
@@ -415,6 +423,30 @@ TEST(FilterFormsLayout, CrossedChannelBuffersGiveThePlainResult) {
         results[form == Form::PLAIN ? 0 : 1] = a;
     }
     EXPECT_EQ(::firstDifference(Signal{results[0]}, Signal{results[1]}), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A signalling NaN in float input comes out of the dry path quiet, as the
+// plain form's widening into the ring makes it, whichever form runs.
+TEST(FilterFormsLayout, SignallingNaNLeavesTheDryPathAsInThePlainForm) {
+    uint32_t bits = 0x7f800001u;  // a signalling NaN
+    float signalling = 0.0f;
+    std::memcpy(&signalling, &bits, sizeof bits);
+    uint32_t results[2] = {};
+    for (Form form : {Form::PLAIN, FilterWetBlock::fastestForm()}) {
+        FilterProbe filter(44100.0f, 512, 1);
+        filter.kernelForm = form;
+        filter.setParameter(VodrinFilter::PARAMETER_ACTIVE, 0.0f, false, true);
+        std::vector<float> buffer(64, 0.25f);
+        buffer[3] = signalling;
+        float* pointers[1] = {buffer.data()};
+        filter.processFloat(pointers, pointers, 64);
+        std::memcpy(&results[form == Form::PLAIN ? 0 : 1], &buffer[19], sizeof bits);
+    }
+    EXPECT_EQ(results[1], results[0]);
 }
 
 }  // namespace
