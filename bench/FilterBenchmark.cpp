@@ -94,7 +94,8 @@ void processBlocks(benchmark::State& state, bool wet) {
         benchmark::ClobberMemory();
     }
 
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double frames = static_cast<double>(state.iterations()) * block;
     const double ns = seconds * 1e9 / frames;
     state.SetItemsProcessed(static_cast<int64_t>(frames));
@@ -109,7 +110,8 @@ void processBlocks(benchmark::State& state, bool wet) {
         state.counters["bound_ns"] = bound;
         state.counters["x_bound"] = ns / bound;
     } else {
-        const auto wetEntry = measured().find(Key{sizeof(T), state.range(0), state.range(1), block});
+        const auto wetEntry =
+            measured().find(Key{sizeof(T), state.range(0), state.range(1), block});
         if (wetEntry != measured().end()) state.counters["share_of_wet"] = ns / wetEntry->second;
     }
 }
@@ -134,10 +136,18 @@ void dryArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"form", "rate", "block"});
 }
 
-void wetFloat(benchmark::State& state) { processBlocks<float>(state, true); }
-void wetDouble(benchmark::State& state) { processBlocks<double>(state, true); }
-void activeOffFloat(benchmark::State& state) { processBlocks<float>(state, false); }
-void activeOffDouble(benchmark::State& state) { processBlocks<double>(state, false); }
+void wetFloat(benchmark::State& state) {
+    processBlocks<float>(state, true);
+}
+void wetDouble(benchmark::State& state) {
+    processBlocks<double>(state, true);
+}
+void activeOffFloat(benchmark::State& state) {
+    processBlocks<float>(state, false);
+}
+void activeOffDouble(benchmark::State& state) {
+    processBlocks<double>(state, false);
+}
 
 // The bounds themselves: the serial chain and the AVX2 dot products alone.
 void bounds(benchmark::State& state) {

@@ -9,7 +9,8 @@
 
 namespace FilterBounds {
 
-void runDotsAvx2(int32_t factor, int32_t frames, const double* window, const double* taps, double* rows);
+void runDotsAvx2(int32_t factor, int32_t frames, const double* window, const double* taps,
+                 double* rows);
 
 namespace {
 
@@ -23,7 +24,9 @@ double fastestNanosecondsPerFrame(F&& run) {
     for (int32_t r = 0; r < RUNS; ++r) {
         const auto start = std::chrono::steady_clock::now();
         run();
-        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        const double ns =
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                .count();
         if (ns < best) best = ns;
     }
     return best / FRAMES;
@@ -64,7 +67,8 @@ double dotNanoseconds(int32_t factor) {
     alignas(32) static double taps[4 * 33 * 4];
     alignas(32) static double rows[2 * 64];
     for (double& t : taps) t = 0.03;
-    return fastestNanosecondsPerFrame([&] { runDotsAvx2(factor, FRAMES, window.data(), taps, rows); });
+    return fastestNanosecondsPerFrame(
+        [&] { runDotsAvx2(factor, FRAMES, window.data(), taps, rows); });
 }
 
 }  // namespace FilterBounds

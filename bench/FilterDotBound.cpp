@@ -23,7 +23,8 @@ void dots(int32_t frames, const double* window, const double* taps, double* rows
 
 }  // namespace
 
-void runDotsAvx2(int32_t factor, int32_t frames, const double* window, const double* taps, double* rows) {
+void runDotsAvx2(int32_t factor, int32_t frames, const double* window, const double* taps,
+                 double* rows) {
     if (factor == 4) dots<4>(frames, window, taps, rows);
     if (factor == 2) dots<2>(frames, window, taps, rows);
     if (factor == 1) dots<1>(frames, window, taps, rows);

@@ -5,12 +5,12 @@ namespace FilterWetBlock {
 
 bool formRuns(Form form) {
     switch (form) {
-        case Form::PLAIN:
-        case Form::SSE2:
-            return true;
-        case Form::AVX2:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2") != 0;
+    case Form::PLAIN:
+    case Form::SSE2:
+        return true;
+    case Form::AVX2:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
     }
     return false;
 }

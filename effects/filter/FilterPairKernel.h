@@ -82,15 +82,16 @@ struct Tiling {
 __attribute__((always_inline)) inline void lowPass(double* window, int32_t f, Serial& serial) {
     double* slot = window + 2 * (f + HISTORY);
     const __m128d x = _mm_load_pd(slot);
-    serial.preFilter = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(x, serial.preFilter), serial.smoothing),
-                                  serial.preFilter);
+    serial.preFilter =
+        _mm_add_pd(_mm_mul_pd(_mm_sub_pd(x, serial.preFilter), serial.smoothing), serial.preFilter);
     _mm_store_pd(slot, serial.preFilter);
 }
 
 // Section and tilt of phase P of one frame (y holds phase 0; phase p is
 // ROW doubles further); the tilted first phase goes to wet.
 template <int32_t P, int32_t ROW>
-__attribute__((always_inline)) inline void chainPhase(const double* y, double* wet, Serial& serial) {
+__attribute__((always_inline)) inline void chainPhase(const double* y, double* wet,
+                                                      Serial& serial) {
     const __m128d v = _mm_load_pd(y + P * ROW);
     const __m128d allPass = _mm_add_pd(_mm_mul_pd(v, serial.b0), serial.section);
     serial.section = _mm_sub_pd(_mm_mul_pd(v, serial.b1), _mm_mul_pd(allPass, serial.a1));
@@ -100,9 +101,9 @@ __attribute__((always_inline)) inline void chainPhase(const double* y, double* w
 // Taps FROM to END - 1 (in summing order) of the dot products of one tile
 // (h: the window at the tile's first frame), every phase and group.
 template <class Lanes, int32_t L, int32_t J, int32_t END>
-__attribute__((always_inline)) inline void sumTaps(
-    const double* h, const double* taps,
-    typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L]) {
+__attribute__((always_inline)) inline void
+sumTaps(const double* h, const double* taps,
+        typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L]) {
     if constexpr (J < END) {
         using Vector = typename Lanes::Vector;
         constexpr int32_t GROUPS = Tiling<Lanes, L>::GROUPS;
@@ -112,7 +113,8 @@ __attribute__((always_inline)) inline void sumTaps(
             const Vector k = Lanes::load(taps + (p * TAPS + TAP) * TAP_COPIES);
 #pragma GCC unroll 8
             for (int32_t g = 0; g < GROUPS; ++g) {
-                const Vector product = Lanes::mul(k, Lanes::loadWindow(h + 2 * (g * Lanes::FRAMES + TAP)));
+                const Vector product =
+                    Lanes::mul(k, Lanes::loadWindow(h + 2 * (g * Lanes::FRAMES + TAP)));
                 if constexpr (J == 0) {
                     sums[g][p] = product;
                 } else {
@@ -129,8 +131,8 @@ __attribute__((always_inline)) inline void sumTaps(
 }
 
 template <class Lanes, int32_t L>
-__attribute__((always_inline)) inline void storeSums(
-    double* row, typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L]) {
+__attribute__((always_inline)) inline void
+storeSums(double* row, typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L]) {
 #pragma GCC unroll 4
     for (int32_t p = 0; p < L; ++p) {
 #pragma GCC unroll 8
@@ -165,7 +167,8 @@ __attribute__((always_inline)) inline void serialItems(const TilePlace& place, S
         constexpr int32_t K = I / L;
         constexpr int32_t P = I % L;
         if constexpr (P == 0) {
-            if (place.lowPassFirst + K < place.frames) lowPass(place.window, place.lowPassFirst + K, serial);
+            if (place.lowPassFirst + K < place.frames)
+                lowPass(place.window, place.lowPassFirst + K, serial);
         }
         if (place.chainFirst + K < place.frames) {
             chainPhase<P, Tiling<Lanes, L>::ROW>(place.current + 2 * K,
@@ -179,13 +182,15 @@ __attribute__((always_inline)) inline void serialItems(const TilePlace& place, S
 // the step's serial items. Fine steps let the processor keep the chain
 // busy while the dot products run.
 template <class Lanes, int32_t L, int32_t S>
-__attribute__((always_inline)) inline void tileSteps(
-    const double* h, const double* taps, typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L],
-    const TilePlace& place, Serial& serial) {
+__attribute__((always_inline)) inline void
+tileSteps(const double* h, const double* taps,
+          typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L], const TilePlace& place,
+          Serial& serial) {
     using Tiles = Tiling<Lanes, L>;
     if constexpr (S < Tiles::STEPS) {
         constexpr int32_t ITEMS = Tiles::TILE * L / Tiles::STEPS;
-        sumTaps<Lanes, L, stepBoundary(S, Tiles::STEPS), stepBoundary(S + 1, Tiles::STEPS)>(h, taps, sums);
+        sumTaps<Lanes, L, stepBoundary(S, Tiles::STEPS), stepBoundary(S + 1, Tiles::STEPS)>(h, taps,
+                                                                                            sums);
         serialItems<Lanes, L, S * ITEMS, (S + 1) * ITEMS>(place, serial);
         tileSteps<Lanes, L, S + 1>(h, taps, sums, place, serial);
     }
@@ -209,7 +214,8 @@ __attribute__((always_inline)) inline void runChunk(double* window, const double
     const int32_t tiles = (frames + TILE - 1) / TILE;
     for (int32_t tile = 0; tile < tiles; ++tile) {
         const int32_t chainFirst = tile * TILE;
-        const TilePlace place{window, rows[tile & 1], wet, chainFirst, chainFirst + 2 * TILE, frames};
+        const TilePlace place{window,     rows[tile & 1],        wet,
+                              chainFirst, chainFirst + 2 * TILE, frames};
         // The last tile's successor is computed from spare frames and never
         // used; that keeps the loop body the same for every tile.
         tileSteps<Lanes, L, 0>(window + 2 * (chainFirst + TILE), taps, sums, place, serial);

@@ -23,13 +23,20 @@ enum class Material { NOISE, CLIPPING, IMPULSES, SILENCE, TINY, NON_FINITE, SWIT
 
 const char* materialName(Material m) {
     switch (m) {
-        case Material::NOISE: return "Noise";
-        case Material::CLIPPING: return "Clipping";
-        case Material::IMPULSES: return "Impulses";
-        case Material::SILENCE: return "Silence";
-        case Material::TINY: return "Tiny";
-        case Material::NON_FINITE: return "NonFinite";
-        case Material::SWITCHING: return "Switching";
+    case Material::NOISE:
+        return "Noise";
+    case Material::CLIPPING:
+        return "Clipping";
+    case Material::IMPULSES:
+        return "Impulses";
+    case Material::SILENCE:
+        return "Silence";
+    case Material::TINY:
+        return "Tiny";
+    case Material::NON_FINITE:
+        return "NonFinite";
+    case Material::SWITCHING:
+        return "Switching";
     }
     return "?";
 }
@@ -44,52 +51,53 @@ Signal material(Material m, size_t channels, bool useDouble, uint32_t seed) {
     Signal s = musicLikeSignal(channels, LENGTH, seed);
     std::mt19937 random(seed);
     switch (m) {
-        case Material::NOISE:
-            break;
-        case Material::SWITCHING:
-            // Some samples at full scale and one of each kind that is not
-            // finite, for both paths' clip checks and recovery.
-            for (auto& channel : s) {
-                for (double& v : channel) v *= 1.6;
-            }
-            s[0][1234] = std::numeric_limits<double>::infinity();
-            s[channels - 1][2345] = std::numeric_limits<double>::quiet_NaN();
-            break;
-        case Material::CLIPPING:
-            // Wet values well past full scale, on every channel.
-            for (auto& channel : s) {
-                for (double& v : channel) v *= 4.0;
-            }
-            break;
-        case Material::IMPULSES:
-            for (size_t c = 0; c < channels; ++c) {
-                std::fill(s[c].begin(), s[c].end(), 0.0);
-                for (size_t i = 7 * c; i < LENGTH; i += 97) s[c][i] = (i / 97) % 2 ? 1.0 : -1.0;
-            }
-            break;
-        case Material::SILENCE:
-            for (auto& channel : s) std::fill(channel.begin(), channel.end(), 0.0);
-            break;
-        case Material::TINY: {
-            // Near the bottom of the range the I/O can carry: the products
-            // and the memories pass through subnormal values.
-            const double scale = useDouble ? 1e-305 : 1e-36;
-            const double smallest = useDouble ? std::numeric_limits<double>::denorm_min()
-                                              : std::numeric_limits<float>::denorm_min();
-            for (auto& channel : s) {
-                for (size_t i = 0; i < LENGTH; ++i) channel[i] = i % 50 == 3 ? smallest : channel[i] * scale;
-            }
-            break;
+    case Material::NOISE:
+        break;
+    case Material::SWITCHING:
+        // Some samples at full scale and one of each kind that is not
+        // finite, for both paths' clip checks and recovery.
+        for (auto& channel : s) {
+            for (double& v : channel) v *= 1.6;
         }
-        case Material::NON_FINITE: {
-            const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
-                                  std::numeric_limits<double>::infinity(),
-                                  -std::numeric_limits<double>::infinity()};
-            for (size_t k = 0; k < 9; ++k) {
-                s[random() % channels][random() % LENGTH] = bad[k % 3];
-            }
-            break;
+        s[0][1234] = std::numeric_limits<double>::infinity();
+        s[channels - 1][2345] = std::numeric_limits<double>::quiet_NaN();
+        break;
+    case Material::CLIPPING:
+        // Wet values well past full scale, on every channel.
+        for (auto& channel : s) {
+            for (double& v : channel) v *= 4.0;
         }
+        break;
+    case Material::IMPULSES:
+        for (size_t c = 0; c < channels; ++c) {
+            std::fill(s[c].begin(), s[c].end(), 0.0);
+            for (size_t i = 7 * c; i < LENGTH; i += 97) s[c][i] = (i / 97) % 2 ? 1.0 : -1.0;
+        }
+        break;
+    case Material::SILENCE:
+        for (auto& channel : s) std::fill(channel.begin(), channel.end(), 0.0);
+        break;
+    case Material::TINY: {
+        // Near the bottom of the range the I/O can carry: the products
+        // and the memories pass through subnormal values.
+        const double scale = useDouble ? 1e-305 : 1e-36;
+        const double smallest = useDouble ? std::numeric_limits<double>::denorm_min()
+                                          : std::numeric_limits<float>::denorm_min();
+        for (auto& channel : s) {
+            for (size_t i = 0; i < LENGTH; ++i)
+                channel[i] = i % 50 == 3 ? smallest : channel[i] * scale;
+        }
+        break;
+    }
+    case Material::NON_FINITE: {
+        const double bad[] = {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+        for (size_t k = 0; k < 9; ++k) {
+            s[random() % channels][random() % LENGTH] = bad[k % 3];
+        }
+        break;
+    }
     }
     return s;
 }
@@ -107,7 +115,8 @@ template <typename T>
 class FormPair {
 public:
     FormPair(Form form, float rate, int32_t blockSize, int32_t channels, bool inPlace)
-        : reference(rate, blockSize, channels), candidate(rate, blockSize, channels), inPlace(inPlace) {
+        : reference(rate, blockSize, channels), candidate(rate, blockSize, channels),
+          inPlace(inPlace) {
         reference.kernelForm = Form::PLAIN;
         candidate.kernelForm = form;
     }
@@ -156,7 +165,8 @@ private:
         }
         result.assign(channels, std::vector<double>(static_cast<size_t>(count)));
         for (size_t c = 0; c < channels; ++c) {
-            for (int32_t i = 0; i < count; ++i) result[c][i] = static_cast<double>(outPointers[c][i]);
+            for (int32_t i = 0; i < count; ++i)
+                result[c][i] = static_cast<double>(outPointers[c][i]);
         }
         return "";
     }
@@ -178,7 +188,8 @@ private:
         for (int32_t c = 0; c < VodrinFilter::MAX_CHANNELS; ++c) {
             for (int32_t k = 0; k < 2; ++k) {
                 if (!sameBits(a.sectionState[c][k], b.sectionState[c][k])) {
-                    return where("section state", c, frame, a.sectionState[c][k], b.sectionState[c][k]);
+                    return where("section state", c, frame, a.sectionState[c][k],
+                                 b.sectionState[c][k]);
                 }
             }
             if (!sameBits(a.preFilterState[c], b.preFilterState[c])) {
@@ -192,7 +203,8 @@ private:
             if (c >= channels) continue;
             for (int32_t k = 0; k < a.inputBufferLength; ++k) {
                 if (!sameBits(a.inputBuffers[c][k], b.inputBuffers[c][k])) {
-                    return where("input buffer", c, frame, a.inputBuffers[c][k], b.inputBuffers[c][k]);
+                    return where("input buffer", c, frame, a.inputBuffers[c][k],
+                                 b.inputBuffers[c][k]);
                 }
             }
         }
@@ -225,7 +237,9 @@ std::string caseName(const FormCase& r) {
 }
 
 // Readable, stable test names in listings.
-void PrintTo(const FormCase& r, std::ostream* os) { *os << caseName(r); }
+void PrintTo(const FormCase& r, std::ostream* os) {
+    *os << caseName(r);
+}
 
 // Runs the whole material in random cuts from 0 to the block size, with
 // parameter changes (and, for SWITCHING, "Active" toggles) between blocks.
@@ -233,7 +247,8 @@ template <typename T>
 std::string firstDifference(const FormCase& row) {
     FormPair<T> pair(row.form, row.rate, row.blockSize, row.channels, row.inPlace);
     pair.both([](FilterProbe& f) { f.setAll(0.8f, 0.4f, 0.0f, 1.0f); });
-    const Signal input = material(row.kind, static_cast<size_t>(row.channels), row.useDouble, row.seed);
+    const Signal input =
+        material(row.kind, static_cast<size_t>(row.channels), row.useDouble, row.seed);
     std::mt19937 random(row.seed * 31u + 5u);
     std::uniform_int_distribution<int32_t> cut(0, row.blockSize);
     size_t start = 0;
@@ -242,12 +257,14 @@ std::string firstDifference(const FormCase& row) {
         // Mostly short cuts, sometimes the whole announced size, sometimes 0.
         int32_t count = block % 5 == 4 ? row.blockSize : cut(random) % 700;
         if (block % 7 == 3) count = 0;
-        if (static_cast<size_t>(count) > LENGTH - start) count = static_cast<int32_t>(LENGTH - start);
+        if (static_cast<size_t>(count) > LENGTH - start)
+            count = static_cast<int32_t>(LENGTH - start);
         if (block % 3 == 2) {
             const float gain = static_cast<float>(random() % 1000) / 999.0f;
             const float frequency = static_cast<float>(random() % 1000) / 999.0f;
             const float x10 = static_cast<float>(random() % 2);
-            const float active = row.kind == Material::SWITCHING ? static_cast<float>(block / 3 % 2) : 1.0f;
+            const float active =
+                row.kind == Material::SWITCHING ? static_cast<float>(block / 3 % 2) : 1.0f;
             pair.both([&](FilterProbe& f) { f.setAll(gain, frequency, x10, active); });
         }
         const std::string difference = pair.runBlock(input, start, count);
@@ -263,7 +280,8 @@ class FilterForms : public ::testing::TestWithParam<FormCase> {};
 TEST_P(FilterForms, SameOutputAndMemoriesAsThePlainFormAfterEveryBlock) {
     const FormCase& row = GetParam();
     if (!FilterWetBlock::formRuns(row.form)) GTEST_SKIP() << "this processor lacks the form";
-    const std::string difference = row.useDouble ? firstDifference<double>(row) : firstDifference<float>(row);
+    const std::string difference =
+        row.useDouble ? firstDifference<double>(row) : firstDifference<float>(row);
     EXPECT_EQ(difference, "");
 }
 
@@ -275,8 +293,9 @@ const Form FORMS[] = {Form::SSE2, Form::AVX2};
 std::vector<FormCase> materialCases() {
     std::vector<FormCase> cases;
     const float rates[] = {44100, 48000, 88200, 96000, 176400, 192000, 384000};
-    const Material kinds[] = {Material::NOISE,   Material::CLIPPING, Material::IMPULSES, Material::SILENCE,
-                              Material::TINY,    Material::NON_FINITE, Material::SWITCHING};
+    const Material kinds[] = {Material::NOISE,    Material::CLIPPING, Material::IMPULSES,
+                              Material::SILENCE,  Material::TINY,     Material::NON_FINITE,
+                              Material::SWITCHING};
     uint32_t index = 0;
     for (Form form : FORMS) {
         for (float rate : rates) {
@@ -284,7 +303,8 @@ std::vector<FormCase> materialCases() {
                 for (bool useDouble : {false, true}) {
                     const int32_t channels = 1 + static_cast<int32_t>(index % 8);
                     const int32_t blockSize = index % 3 == 0 ? 4096 : 512;
-                    cases.push_back({form, rate, kind, useDouble, channels, index % 2 == 1, blockSize, index + 1});
+                    cases.push_back({form, rate, kind, useDouble, channels, index % 2 == 1,
+                                     blockSize, index + 1});
                     ++index;
                 }
             }
@@ -301,7 +321,8 @@ std::vector<FormCase> channelCases() {
         for (int32_t channels = 1; channels <= 8; ++channels) {
             for (bool inPlace : {false, true}) {
                 for (bool useDouble : {false, true}) {
-                    cases.push_back({form, 44100, Material::CLIPPING, useDouble, channels, inPlace, 512, seed++});
+                    cases.push_back({form, 44100, Material::CLIPPING, useDouble, channels, inPlace,
+                                     512, seed++});
                 }
             }
         }
@@ -321,8 +342,10 @@ class FilterFormsSensitivity : public ::testing::TestWithParam<Form> {};
 TEST_P(FilterFormsSensitivity, SwappedMiddleTapsInTheFormsTableAreCaught) {
     if (!FilterWetBlock::formRuns(GetParam())) GTEST_SKIP() << "this processor lacks the form";
     FormPair<double> pair(GetParam(), 44100.0f, 512, 2, false);
-    for (double& copy : pair.candidate.broadcastTaps[1][16]) copy = pair.candidate.polyphaseTaps[1][17];
-    for (double& copy : pair.candidate.broadcastTaps[1][17]) copy = pair.candidate.polyphaseTaps[1][16];
+    for (double& copy : pair.candidate.broadcastTaps[1][16])
+        copy = pair.candidate.polyphaseTaps[1][17];
+    for (double& copy : pair.candidate.broadcastTaps[1][17])
+        copy = pair.candidate.polyphaseTaps[1][16];
     const Signal input = material(Material::NOISE, 2, true, 3);
     EXPECT_NE(pair.runBlock(input, 0, 512), "");
 }
@@ -397,14 +420,16 @@ TEST_P(FilterSummingOrder, OrderOfTwoTapsShowsInTheOutput) {
     filter.setAll(0.8f, 0.4f, 0.0f, 1.0f);
     const Signal in = material(Material::NOISE, 2, true, 9);
     const Signal got = processStream<double>(filter, in, {512});
-    const bool differs = ::firstDifference(got, modelWithOrder(filter, in, row.first, row.second)) != -1;
+    const bool differs =
+        ::firstDifference(got, modelWithOrder(filter, in, row.first, row.second)) != -1;
     EXPECT_EQ(differs, row.visible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Taps, FilterSummingOrder,
-                         ::testing::Values(OrderRow{44100, 1, 1, false}, OrderRow{44100, 16, 17, true},
-                                           OrderRow{96000, 1, 1, false}, OrderRow{96000, 15, 16, true},
-                                           OrderRow{192000, 1, 1, false}, OrderRow{192000, 16, 17, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Taps, FilterSummingOrder,
+    ::testing::Values(OrderRow{44100, 1, 1, false}, OrderRow{44100, 16, 17, true},
+                      OrderRow{96000, 1, 1, false}, OrderRow{96000, 15, 16, true},
+                      OrderRow{192000, 1, 1, false}, OrderRow{192000, 16, 17, true}));
 
 // Channels whose buffers cross (an output that is another channel's input)
 // keep the plain loop's result whichever form is chosen.
