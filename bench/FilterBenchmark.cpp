@@ -33,15 +33,12 @@ int32_t oversamplingOf(double rate) {
     return rate < 50000.0 ? 4 : (rate < 100000.0 ? 2 : 1);
 }
 
-// The larger of the chain and the dot-product bounds, measured once per
-// oversampling factor.
+// The larger of the chain and the dot-product bounds, measured just before
+// the entry that is compared with it, so both see the same load.
 double boundNanoseconds(int32_t factor) {
-    static std::map<int32_t, double> bounds;
-    auto found = bounds.find(factor);
-    if (found != bounds.end()) return found->second;
     const double chain = FilterBounds::chainNanoseconds(factor);
     const double dots = FilterBounds::dotNanoseconds(factor);
-    return bounds[factor] = chain > dots ? chain : dots;
+    return chain > dots ? chain : dots;
 }
 
 // ns per frame of earlier entries in this run, for the ratios.
@@ -83,6 +80,7 @@ void processBlocks(benchmark::State& state, bool wet) {
         outputs[c] = output[c].data();
     }
 
+    const double bound = wet ? boundNanoseconds(oversamplingOf(rate)) : 0.0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if constexpr (sizeof(T) == sizeof(float)) {
@@ -106,7 +104,6 @@ void processBlocks(benchmark::State& state, bool wet) {
     if (wet) {
         const auto plain = measured().find(Key{sizeof(T), 0, state.range(1), block});
         if (plain != measured().end()) state.counters["x_faster_than_plain"] = plain->second / ns;
-        const double bound = boundNanoseconds(oversamplingOf(rate));
         state.counters["bound_ns"] = bound;
         state.counters["x_bound"] = ns / bound;
     } else {
