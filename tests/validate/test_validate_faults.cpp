@@ -36,9 +36,7 @@ struct Outcome {
   }
 };
 
-Outcome validate(const std::string& fault, const std::string& options) {
-  std::string command = std::string(VALIDATOR_PATH) + " " + FAKE_PLUGIN_DIR + "/fake_" + fault + ".so " + options +
-                        " 2>/dev/null";
+Outcome runCommand(const std::string& command) {
   Outcome outcome;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -48,6 +46,11 @@ Outcome validate(const std::string& fault, const std::string& options) {
   int status = pclose(pipe);
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
+}
+
+Outcome validate(const std::string& fault, const std::string& options) {
+  return runCommand(std::string(VALIDATOR_PATH) + " " + FAKE_PLUGIN_DIR + "/fake_" + fault + ".so " + options +
+                    " 2>/dev/null");
 }
 
 struct FaultCase {
@@ -240,6 +243,13 @@ TEST(ValidateUsage, UnloadableFileFailsTheLoadCheck) {
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(outcome.line("load").substr(0, 4), "FAIL") << outcome.output;
   EXPECT_NE(outcome.output.find("\n0 passed, 1 failed\n"), std::string::npos) << outcome.output;
+}
+
+// A bare file name is the file in the current folder, as for every subcommand,
+// not a name for the loader to look up along its library path.
+TEST(ValidateLoad, BareFileNameIsTheFileInTheCurrentFolder) {
+  Outcome outcome = runCommand("cd " FAKE_PLUGIN_DIR " && " VALIDATOR_PATH " fake_NoFault.so --only identity 2>/dev/null");
+  EXPECT_EQ(outcome.line("load").substr(0, 4), "PASS") << outcome.output;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PluginHost.h"
+#include "ValidatorHost.h"
 #include "Random.h"
 #include "ResultSink.h"
 
@@ -44,7 +44,7 @@ class CheckContext {
  private:
   const ValidateOptions& options_;
   ResultSink& sink_;
-  std::unique_ptr<PluginModule> module_;
+  std::shared_ptr<PluginModule> module_;
 };
 
 using CheckGroupRun = void (*)(CheckContext&);
