@@ -11,9 +11,11 @@
 #include "Checks.h"
 #include "CrashNote.h"
 #include "GuardedBytes.h"
-#include "HostWindow.h"
+#include "window/HostWindow.h"
 
 namespace vodrin::validate {
+
+using window::HostWindow;
 
 namespace {
 
@@ -33,6 +35,8 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
     window.reset(new HostWindow(640, 480));
     if (!window->available()) window.reset();
   }
+  std::unique_ptr<host::WindowScope> follows;
+  if (window != nullptr) follows.reset(new host::WindowScope(plugin->host(), HostWindow::resizeFromPlugin, window.get()));
   bool editorOpen = false;
   for (int step = 0; step < steps; ++step) {
     const uint32_t op = random.below(14);
