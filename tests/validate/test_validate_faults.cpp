@@ -252,4 +252,35 @@ TEST(ValidateLoad, BareFileNameIsTheFileInTheCurrentFolder) {
   EXPECT_EQ(outcome.line("load").substr(0, 4), "PASS") << outcome.output;
 }
 
+// The validator reads its command line with the tools' one scanner:
+// "--opt value" and "--opt=value", and a bad value named as such.
+struct UsageCase {
+  const char* options;
+  int exitCode;
+  const char* says;
+};
+
+class ValidateCommandLine : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(ValidateCommandLine, IsReadLikeEverySubcommands) {
+  const UsageCase& c = GetParam();
+  Outcome outcome =
+      runCommand(std::string(VALIDATOR_PATH) + " " + FAKE_PLUGIN_DIR + "/fake_NoFault.so " + c.options + " 2>&1");
+  EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.output;
+  EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Validate, ValidateCommandLine,
+    ::testing::Values(UsageCase{"--seed=5 --only=identity", 0, "(seed 5)"},
+                      UsageCase{"--seed 5 --only identity", 0, "(seed 5)"},
+                      UsageCase{"--only identity --timeout=30", 0, "PASS identity.record"},
+                      UsageCase{"--timeout 0", 2, "bad value \"0\" for --timeout"},
+                      UsageCase{"--timeout=abc", 2, "bad value \"abc\" for --timeout"},
+                      UsageCase{"--seed abc", 2, "bad value \"abc\" for --seed"},
+                      UsageCase{"--seed -1", 2, "bad value \"-1\" for --seed"},
+                      UsageCase{"--strict=yes", 2, "--strict takes no value"},
+                      UsageCase{"--bogus", 2, "unknown option --bogus"},
+                      UsageCase{"--help", 0, "Usage: vodrin-render validate PLUGIN.so [OPTIONS]"}));
+
 }  // namespace
