@@ -3,6 +3,7 @@
 // (FAKE_FAULT names it) that one of the validator's checks must catch.
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 #include <atomic>
 #include <cmath>
@@ -48,6 +49,7 @@ enum class Fault {
   BypassNeutral,        // halves the signal, but passes it unchanged in soft bypass
   Generator,            // a synth that plays noise whatever comes in
   RandomOutput,         // adds noise seeded differently in every instance
+  SlowEditor,           // every effEditOpen takes 15 ms, as slow editors do
 };
 
 constexpr Fault kFault = Fault::FAKE_FAULT;
@@ -91,6 +93,10 @@ constexpr bool kHasEditor =
 VstIntPtr openEditor(Fake* fake, void* parent) {
   if (kFault == Fault::CrashOnEditOpen) raise(SIGSEGV);
   if (kFault == Fault::EditorNoWindow) return 1;
+  if (kFault == Fault::SlowEditor) {
+    timespec pause{0, 15 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
 #ifdef FAKE_HAS_X11
   if (fake->display != nullptr) return 1;
   fake->display = XOpenDisplay(nullptr);

@@ -179,6 +179,18 @@ TEST_P(EditorFault, IsReportedByTheEditorCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Validate, EditorFault, ::testing::ValuesIn(kEditorFaults), caseName);
 
+// An editor that is slow but keeps answering is reported as slow, not hung:
+// 100 openings of 15 ms each take longer than a budget of 1 s.
+TEST(ValidateBudget, SlowEditorIsReportedAsSlowNotHung) {
+  if (gDisplay->name().empty()) GTEST_SKIP() << "no Xvfb";
+  Outcome outcome = validate("SlowEditor", "--only editor --timeout 1");
+  EXPECT_EQ(outcome.line("editor.reopen-cycles").substr(0, 4), "PASS") << outcome.output;
+  EXPECT_NE(outcome.output.find("\nINFO editor.reopen-cycles: took longer than 1 s ("), std::string::npos)
+      << outcome.output;
+  EXPECT_EQ(outcome.output.find("hung"), std::string::npos) << outcome.output;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+}
+
 TEST(ValidateClean, FaultFreeEditorPassesTheEditorChecks) {
   if (gDisplay->name().empty()) GTEST_SKIP() << "no Xvfb";
   Outcome outcome = validate("NoFault", "--only editor");

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "HostError.h"
+#include "Progress.h"
 #include "VstNames.h"
 
 namespace vodrin::host {
@@ -51,6 +52,7 @@ void PluginInstance::instantiate(VstPluginMainProc entry, const std::string& whe
     PendingContextScope scope(&host_);
     effect = entry(vodrinHostCallback);
   }
+  markProgress();
   if (!effect) throw HostError(where + ": the entry point returned no effect");
   if (effect->magic != kEffectMagic)
     throw HostError(where + ": wrong magic " + hexWord(effect->magic) + " (expected 'VstP')");
@@ -94,7 +96,9 @@ PluginInstance::~PluginInstance() { close(); }
 VstIntPtr PluginInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                    float opt) {
   if (!effect_) return 0;
-  return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+  const VstIntPtr answer = effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+  markProgress();
+  return answer;
 }
 
 void PluginInstance::open() {
@@ -241,22 +245,28 @@ ParameterInfo PluginInstance::parameterInfo(VstInt32 index) {
 
 float PluginInstance::getParameter(VstInt32 index) {
   if (!effect_ || !effect_->getParameter || !inRange(index, 0, numParams() - 1)) return 0.0f;
-  return effect_->getParameter(effect_, index);
+  const float value = effect_->getParameter(effect_, index);
+  markProgress();
+  return value;
 }
 
 void PluginInstance::setParameter(VstInt32 index, float value) {
   if (!effect_ || !effect_->setParameter || !inRange(index, 0, numParams() - 1)) return;
   effect_->setParameter(effect_, index, value);
+  markProgress();
 }
 
 float PluginInstance::uncheckedGetParameter(VstInt32 index) {
   if (!effect_ || !effect_->getParameter) return 0.0f;
-  return effect_->getParameter(effect_, index);
+  const float value = effect_->getParameter(effect_, index);
+  markProgress();
+  return value;
 }
 
 void PluginInstance::uncheckedSetParameter(VstInt32 index, float value) {
   if (!effect_ || !effect_->setParameter) return;
   effect_->setParameter(effect_, index, value);
+  markProgress();
 }
 
 VstInt32 PluginInstance::findParameter(const std::string& nameOrIndex) {
@@ -348,6 +358,7 @@ void PluginInstance::processFloat(ChannelBuffers<float>& in, ChannelBuffers<floa
   } else {
     throw HostError("the plug-in has no single-precision processing");
   }
+  markProgress();
 }
 
 void PluginInstance::processDouble(ChannelBuffers<double>& in, ChannelBuffers<double>& out,
@@ -357,6 +368,7 @@ void PluginInstance::processDouble(ChannelBuffers<double>& in, ChannelBuffers<do
   if (!effect_->processDoubleReplacing || !hasFlag(effFlagsCanDoubleReplacing))
     throw HostError("the plug-in has no double-precision processing");
   effect_->processDoubleReplacing(effect_, in.pointers(), out.pointers(), frames);
+  markProgress();
 }
 
 }  // namespace vodrin::host

@@ -52,7 +52,7 @@ using CheckGroupRun = void (*)(CheckContext&);
 
 struct CheckGroup {
   const char* name;
-  int timeoutSeconds;  // normal run; --strict doubles it
+  int timeoutSeconds;  // each check's budget in a normal run; --strict doubles it
   CheckGroupRun run;
 };
 

@@ -144,6 +144,7 @@ int validateMain(int argc, char** argv) {
   // A re-executed child (with the allocation probe preloaded) runs its one
   // group here and reports through the inherited pipe.
   if (options.reportFd >= 0) {
+    attachProgress(options.progressFd);
     ResultSink sink(options.reportFd);
     CheckContext context(options, sink);
     for (const CheckGroup& group : checkGroups()) {
@@ -163,8 +164,8 @@ int validateMain(int argc, char** argv) {
   if (tally.failed == 0) {
     for (const CheckGroup& group : checkGroups()) {
       if (!options.only.empty() && options.only != group.name) continue;
-      const int timeout = options.timeoutSeconds > 0 ? options.timeoutSeconds : group.timeoutSeconds * scale;
-      runIsolated(group.name, timeout, [&options, &group](ResultSink& sink) {
+      const int budget = options.timeoutSeconds > 0 ? options.timeoutSeconds : group.timeoutSeconds * scale;
+      runIsolated(group.name, budget, [&options, &group](ResultSink& sink) {
         CheckContext context(options, sink);
         group.run(context);
       }, stdout, tally);
