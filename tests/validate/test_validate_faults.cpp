@@ -100,6 +100,9 @@ const FaultCase kFaults[] = {
     // The crash note names the random step that crashed, and the seed replays it.
     {"CrashOnBypass", "--only sequence --seed 5", "sequence.random-calls", "FAIL", "at seed 5 step"},
     {"CrashOnBypass", "--only sequence --seed 5", "sequence.random-calls", "FAIL", "effSetBypass(1)"},
+    // Process on one thread, parameters and chunks on a second, the editor on a third.
+    {"CrashOnConcurrentChunk", "--only threads", "threads.three-threads", "FAIL", "crashed with signal 11"},
+    {"TornByConcurrentChunk", "--only threads", "threads.three-threads", "FAIL", "parameter 0 reads nan"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {

@@ -59,6 +59,7 @@ const std::vector<CheckGroup>& checkGroups() {
       {"editor", 120, runEditorChecks},
       {"alloc", 60, runAllocChecks},
       {"sequence", 150, runSequenceChecks},
+      {"threads", 60, runThreadChecks},
   };
   return groups;
 }

@@ -11,28 +11,28 @@
 namespace vodrin::window {
 
 struct XServerOptions {
-  int width = 1920;
-  int height = 1200;
-  int startupWaitMs = 10000;
-  bool exportDisplay = true;  // point DISPLAY at the server while it runs
+    int width = 1920;
+    int height = 1200;
+    int startupWaitMs = 10000;
+    bool exportDisplay = true;  // point DISPLAY at the server while it runs
 };
 
 class PrivateXServer {
- public:
-  // Throws std::runtime_error when Xvfb cannot be started.
-  explicit PrivateXServer(const XServerOptions& options = {});
-  ~PrivateXServer();
-  PrivateXServer(const PrivateXServer&) = delete;
-  PrivateXServer& operator=(const PrivateXServer&) = delete;
+public:
+    // Throws std::runtime_error when Xvfb cannot be started.
+    explicit PrivateXServer(const XServerOptions& options = {});
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
 
-  // Such as ":17".
-  const std::string& displayName() const { return name_; }
-  void stop();
+    // Such as ":17".
+    const std::string& displayName() const { return name_; }
+    void stop();
 
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-  bool exported_ = false;
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+    bool exported_ = false;
 };
 
 }  // namespace vodrin::window
