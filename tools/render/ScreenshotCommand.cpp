@@ -68,7 +68,7 @@ void sleepMs(int ms) {
 void idleFor(PluginInstance& plugin, HostWindow& window, int ms) {
   for (int waited = 0;; waited += kIdleIntervalMs) {
     plugin.dispatch(effEditIdle);
-    window.pumpEvents();
+    window.pump();
     if (waited >= ms) break;
     sleepMs(kIdleIntervalMs);
   }
@@ -108,7 +108,7 @@ Pixels grabEditor(PluginInstance& plugin, int idleMs) {
     idleFor(plugin, window, idleMs);
     pixels = window.capture();
   }
-  window.pumpEvents();
+  window.pump();
   if (window.errorCount() > 0)
     std::fprintf(stderr, "vodrin-render: note: %d X errors while the editor was open\n", window.errorCount());
   return pixels;

@@ -34,7 +34,7 @@ Size editorSize(PluginInstance& plugin) {
 void idle(PluginInstance& plugin, HostWindow& parent, int times) {
   for (int i = 0; i < times; ++i) {
     plugin.dispatch(effEditIdle);
-    parent.pumpEvents();
+    parent.pump();
   }
 }
 
@@ -49,7 +49,7 @@ void checkOpenIdleClose(CheckContext& context, PluginInstance& plugin, HostWindo
   Size after = editorSize(plugin);
   const int children = parent.childCount();
   plugin.dispatch(effEditClose);
-  parent.pumpEvents();
+  parent.pump();
   Findings findings;
   if (!after.given) findings.add("no editor size after effEditOpen");
   else if (after.width <= 0 || after.height <= 0 || after.width > 8192 || after.height > 8192)
@@ -70,7 +70,7 @@ void checkReopening(CheckContext& context, PluginInstance& plugin, HostWindow& p
     if (plugin.dispatch(effEditOpen, 0, 0, parent.handle()) == 0) ++refused;
     idle(plugin, parent, 3);
     plugin.dispatch(effEditClose);
-    parent.pumpEvents();
+    parent.pump();
   }
   if (refused > 0)
     context.sink().fail(test, "effEditOpen refused " + std::to_string(refused) + " of " + std::to_string(rounds) + " reopenings");
@@ -109,7 +109,7 @@ void checkIdleWhileProcessing(CheckContext& context, PluginInstance& plugin, Hos
   stop.store(true);
   audio.join();
   plugin.dispatch(effEditClose);
-  parent.pumpEvents();
+  parent.pump();
   if (!heard.problems().empty())
     context.sink().fail(test, heard.problems());
   else
@@ -126,7 +126,7 @@ void checkCloseWithEditorOpen(CheckContext& context) {
   other->dispatch(effEditOpen, 0, 0, window.handle());
   idle(*other, window, 5);
   other->close();
-  window.pumpEvents();
+  window.pump();
   context.sink().pass(test, "effClose with the editor open survived");
 }
 

@@ -145,7 +145,7 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
           setCrashNote("%s: effEditIdle", where.c_str());
           plugin->dispatch(effEditIdle);
         }
-        window->pumpEvents();
+        window->pump();
         break;
       default: {
         VstIntPtr precision = static_cast<VstIntPtr>(random.below(2));

@@ -81,11 +81,11 @@ void editorCycles(PluginInstance& plugin, HostWindow& parent,
         if (plugin.dispatch(effEditOpen, 0, 0, parent.handle()) != 0) {
             for (int i = 0; i < 5; ++i) {
                 plugin.dispatch(effEditIdle);
-                parent.pumpEvents();
+                parent.pump();
             }
             plugin.dispatch(effEditClose);
         }
-        parent.pumpEvents();
+        parent.pump();
         ++tallies.editorCycles;
     } while (std::chrono::steady_clock::now() < until);
 }

@@ -108,7 +108,7 @@ bool HostWindow::resizeFromPlugin(void* window, int width, int height) {
     return true;
 }
 
-void HostWindow::pumpEvents() {
+void HostWindow::pump() {
     Display* d = state_->display;
     while (d != nullptr && XPending(d) > 0) {
         XEvent event;

@@ -45,7 +45,7 @@ public:
     // For HostContext::setWindow: resizes the HostWindow `window` points to.
     static bool resizeFromPlugin(void* window, int width, int height);
     // Answers every event queued on our connection (the editor has its own).
-    void pumpEvents();
+    void pump();
     // How many windows this window holds now (-1 when unknown).
     int childCount() const;
     // The size of any window on the same display; false when it cannot be read.
