@@ -22,9 +22,18 @@ if(NOT VODRIN_INSTALL_SYSTEM AND VODRIN_USER_HOME STREQUAL "")
   message(WARNING "HOME is not set: installing system-wide under ${CMAKE_INSTALL_PREFIX}")
   set(VODRIN_INSTALL_SYSTEM ON CACHE BOOL "" FORCE)
 endif()
-if(NOT VODRIN_INSTALL_SYSTEM AND CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
-  set(CMAKE_INSTALL_PREFIX "${VODRIN_USER_HOME}/.local" CACHE PATH "Install prefix" FORCE)
+# The per-user prefix replaces only a prefix nobody chose: CMake's default, or
+# the default this file set for the other choice of VODRIN_INSTALL_SYSTEM.
+if(VODRIN_INSTALL_SYSTEM)
+  set(vodrin_default_prefix "/usr/local")
+else()
+  set(vodrin_default_prefix "${VODRIN_USER_HOME}/.local")
 endif()
+if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT
+   OR (DEFINED VODRIN_DEFAULT_PREFIX AND CMAKE_INSTALL_PREFIX STREQUAL VODRIN_DEFAULT_PREFIX))
+  set(CMAKE_INSTALL_PREFIX "${vodrin_default_prefix}" CACHE PATH "Install prefix" FORCE)
+endif()
+set(VODRIN_DEFAULT_PREFIX "${vodrin_default_prefix}" CACHE INTERNAL "")
 
 # vodrin_plugin_install_dir(<variable> <FORMAT> <user-folder> <system-folder>)
 # Sets <variable> to the folder a format's plug-ins are installed into, and
@@ -36,8 +45,14 @@ function(vodrin_plugin_install_dir variable format user_folder system_folder)
   else()
     set(default_dir "${VODRIN_USER_HOME}/${user_folder}")
   endif()
+  # A folder left at an earlier default follows a change of VODRIN_INSTALL_SYSTEM.
+  if(DEFINED VODRIN_${format}_INSTALL_DIR_DEFAULT
+     AND "${VODRIN_${format}_INSTALL_DIR}" STREQUAL "${VODRIN_${format}_INSTALL_DIR_DEFAULT}")
+    set_property(CACHE VODRIN_${format}_INSTALL_DIR PROPERTY VALUE "${default_dir}")
+  endif()
   set(VODRIN_${format}_INSTALL_DIR "${default_dir}" CACHE PATH
     "Folder the ${format} plug-ins are installed into (relative paths are under CMAKE_INSTALL_PREFIX)")
+  set(VODRIN_${format}_INSTALL_DIR_DEFAULT "${default_dir}" CACHE INTERNAL "")
   set(${variable} "${VODRIN_${format}_INSTALL_DIR}" PARENT_SCOPE)
 endfunction()
 
