@@ -475,3 +475,15 @@ TEST(FilterFormsLayout, SignallingNaNLeavesTheDryPathAsInThePlainForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new filter runs the fastest form this processor has, never the plain
+// loop, and that form runs here.
+TEST(FilterFormsChoice, NewFilterRunsTheFastestVectorForm) {
+    FilterProbe filter;
+    EXPECT_TRUE(filter.kernelForm == FilterWetBlock::fastestForm() &&
+                filter.kernelForm != Form::PLAIN && FilterWetBlock::formRuns(filter.kernelForm));
+}
+
+}  // namespace
