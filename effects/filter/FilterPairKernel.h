@@ -10,8 +10,8 @@
 // input, so they are computed one tile ahead, while the serial part (the
 // input low-pass two tiles ahead, and per phase the section and the tilt of
 // the current tile, both channels in one register) runs in between: the
-// processor overlaps the two, and each lane still performs today's multiply,
-// then add, tap by tap, in today's order.
+// processor overlaps the two, and each lane still performs the plain loop's
+// multiply, then add, tap by tap, in the plain loop's order.
 #pragma once
 
 #include <emmintrin.h>
@@ -29,9 +29,6 @@ using FilterWetBlock::TAP_COPIES;
 using FilterWetBlock::TAPS;
 
 constexpr int32_t HISTORY = TAPS - 1;
-constexpr int32_t PHASES_PER_STEP = 4;
-// Phases of the serial chain run between two stretches of dot products.
-constexpr int32_t STEP_PHASES = 16;
 
 // The tap summed j-th: taps 1 to 32 in order, then tap 0.
 constexpr int32_t tapSummed(int32_t j) {

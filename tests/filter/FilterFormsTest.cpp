@@ -411,8 +411,8 @@ void PrintTo(const OrderRow& r, std::ostream* os) {
 class FilterSummingOrder : public ::testing::TestWithParam<OrderRow> {};
 
 // The material of the comparison shows a change of summing order of two
-// middle taps, which differs from today's sum only by rounding; the model
-// with today's order matches the filter to the last bit.
+// middle taps, which differs from the plain loop's sum only by rounding; the model
+// with the plain loop's order matches the filter to the last bit.
 TEST_P(FilterSummingOrder, OrderOfTwoTapsShowsInTheOutput) {
     const OrderRow& row = GetParam();
     FilterProbe filter(row.rate, 512);
