@@ -57,6 +57,9 @@ void CDrawContext::init(cairo_surface_t* target) {
     cr = nullptr;
     return;
   }
+  // Frame units to the surface's pixels.
+  const double scale = frame ? frame->getScale() : 1.0;
+  if (scale != 1.0) cairo_scale(cr, scale, scale);
   cairo_set_line_width(cr, 1.0);
   resetClipRect();
 }
@@ -214,8 +217,9 @@ void CDrawContext::resetClipRect() {
     return;
   }
   cairo_surface_t* target = cairo_get_target(cr);
-  clipRect = CRect(0, 0, cairo_image_surface_get_width(target),
-                   cairo_image_surface_get_height(target));
+  const double scale = frame ? frame->getScale() : 1.0;
+  clipRect = CRect(0, 0, static_cast<CCoord>(cairo_image_surface_get_width(target) / scale),
+                   static_cast<CCoord>(cairo_image_surface_get_height(target) / scale));
   cairo_reset_clip(cr);
 }
 
