@@ -71,6 +71,10 @@ Picture composeEditor(const EditorLook& look) {
     const int buttonHeight = loadEditorImage(1002).height / 2;
     laySlice(cr, 1002, look.activeOn ? buttonHeight : 0, buttonHeight, 152, 117);
     laySlice(cr, 1003, look.freqX10On ? buttonHeight : 0, buttonHeight, 277, 117);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, LIVE_PANEL_LEFT, LIVE_PANEL_TOP, LIVE_PANEL_RIGHT - LIVE_PANEL_LEFT,
+                    LIVE_PANEL_BOTTOM - LIVE_PANEL_TOP);
+    cairo_fill(cr);
     cairo_destroy(cr);
     Picture composed = fromSurface(target);
     cairo_surface_destroy(target);
@@ -80,6 +84,8 @@ Picture composeEditor(const EditorLook& look) {
 namespace {
 
 bool differs(uint32_t a, uint32_t b, int tolerance) {
+    // Left out of the expected picture: not compared.
+    if ((a >> 24) == 0) return false;
     for (int shift = 0; shift <= 16; shift += 8) {
         const int ca = static_cast<int>((a >> shift) & 0xFF);
         const int cb = static_cast<int>((b >> shift) & 0xFF);

@@ -68,10 +68,15 @@ CBitmap::CBitmap(long id) : resourceID(id), transparentColor(kMagentaCColor) {
   }
 }
 
-CBitmap::CBitmap(long id, double scale) : CBitmap(id) {
-  if (!(scale > 1.0)) return;
+CBitmap* CBitmap::forScale(long id, double scale) {
+  CBitmap* bitmap = new CBitmap(id);
+  if (scale > 1.0) bitmap->loadSharper();
+  return bitmap;
+}
+
+void CBitmap::loadSharper() {
   char name[64];
-  std::snprintf(name, sizeof(name), "bmp%05ld@2x.png", id);
+  std::snprintf(name, sizeof(name), "bmp%05ld@2x.png", resourceID);
   ImageResource file;
   if (!findImageResource(name, file)) return;
   cairo_surface_t* sharp = decodePng(file);
