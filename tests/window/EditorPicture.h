@@ -34,6 +34,9 @@ constexpr int LIVE_PANEL_RIGHT = 316;
 constexpr int LIVE_PANEL_BOTTOM = 112;
 
 Picture composeEditor(const EditorLook& look);
+// The same at 2x: the committed 2x images (bmp0100N@2x.png), every place and
+// the left-out panel at twice the pixels.
+Picture composeEditorAt2x(const EditorLook& look);
 
 // Pixels inside [left, right) x [top, bottom) whose red, green or blue differ
 // by more than tolerance (pixels the expected picture leaves transparent are
