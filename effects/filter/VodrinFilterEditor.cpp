@@ -28,11 +28,6 @@ const CPoint FREQ_X10_BUTTON_AT(277, 117);
 const CRect KNOB_OUTLINE(1, 1, 55, 56);
 const CRect BUTTON_OUTLINE(0, 0, 28, 28);
 
-// The live panel covers the background's tilt drawing between the knobs; the
-// read-out runs along its top.
-const CRect RESPONSE_PANEL(140, 42, 316, 112);
-const CRect READOUT(140, 42, 316, 58);
-
 CRect placed(const CPoint& at, CCoord width, CCoord height) {
     return CRect(at.h, at.v, at.h + width, at.v + height);
 }
@@ -52,9 +47,12 @@ VodrinFilterEditor::VodrinFilterEditor(QNEffect* effect, double scale) : QNEdito
     rect.right = static_cast<VstInt16>(std::lround(background->getWidth() * getScaleFactor()));
 }
 
-CRect VodrinFilterEditor::responsePanelRect() { return RESPONSE_PANEL; }
+// The live panel covers the background's tilt drawing between the knobs; the
+// read-out runs along its top. Made on each call, so that other files' static
+// initialisers may ask for them.
+CRect VodrinFilterEditor::responsePanelRect() { return CRect(140, 42, 316, 112); }
 
-CRect VodrinFilterEditor::readoutRect() { return READOUT; }
+CRect VodrinFilterEditor::readoutRect() { return CRect(140, 42, 316, 58); }
 
 VodrinFilterEditor::~VodrinFilterEditor() {
     // The frame (holding its own reference to the background) goes first.
@@ -101,9 +99,9 @@ bool VodrinFilterEditor::open(void* parentWindow) {
     }
 
     // Overlays: drawn over the background's tilt drawing, taking no input.
-    responseView = new VodrinFilterResponseView(RESPONSE_PANEL, effect);
+    responseView = new VodrinFilterResponseView(responsePanelRect(), effect);
     newFrame->addOverlayView(responseView);
-    CValueReadout* readout = new CValueReadout(READOUT);
+    CValueReadout* readout = new CValueReadout(readoutRect());
     newFrame->addOverlayView(readout);
 
     frame = newFrame;

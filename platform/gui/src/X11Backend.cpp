@@ -211,7 +211,12 @@ class X11Backend : public FrameBackend {
           break;
         case ButtonPress:
           // A control's mouse loop reads the pointer itself; a press meanwhile is not a new click.
-          if (!frame.isTracking()) handlePress(frame, event.xbutton);
+          if (!frame.isTracking()) {
+            // Moves before the press are older than what the press handler sees.
+            moved = false;
+            left = false;
+            handlePress(frame, event.xbutton);
+          }
           break;
         case KeyPress:
         case KeyRelease:
