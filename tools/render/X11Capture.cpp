@@ -83,6 +83,11 @@ void HostWindow::resize(int width, int height) {
   XSync(state_->display, False);
 }
 
+void HostWindow::movePointer(int x, int y) {
+  XWarpPointer(state_->display, None, state_->window, 0, 0, 0, 0, x, y);
+  XSync(state_->display, False);
+}
+
 void HostWindow::pumpEvents() {
   while (XPending(state_->display) > 0) {
     XEvent event;

@@ -28,6 +28,8 @@ class HostWindow {
   // The X11 window id as effEditOpen takes it.
   void* handle() const;
   void resize(int width, int height);
+  // Puts the pointer at (x, y) of the window, as a user moving the mouse there.
+  void movePointer(int x, int y);
   // Answers every event queued on our connection (the editor has its own).
   void pumpEvents();
   // Everything the window shows, the editor's child windows included.
