@@ -18,7 +18,9 @@ int32_t chooseOversampling(double rate) {
     return 1;
 }
 
-double tiltGain(float eqGain) { return FilterTables::lookUp(FilterTables::gainTable(), eqGain); }
+double tiltGain(float eqGain) {
+    return FilterTables::lookUp(FilterTables::gainTable(), eqGain);
+}
 
 double eqFrequency(float eqFreq) {
     return FilterTables::lookUp(FilterTables::frequencyTable(), eqFreq);

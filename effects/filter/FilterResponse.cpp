@@ -21,7 +21,8 @@ FilterResponseSettings readFilterResponseSettings(QNEffect& effect) {
     settings.eqGain = effect.getParameter(VodrinFilter::PARAMETER_EQ_GAIN);
     settings.eqFreq = effect.getParameter(VodrinFilter::PARAMETER_EQ_FREQ);
     settings.times10 = effect.getParameterStep(VodrinFilter::PARAMETER_EQ_FREQ_X10) != 0;
-    settings.wet = effect.getParameterStep(VodrinFilter::PARAMETER_ACTIVE) != 0 && !effect.getBypass();
+    settings.wet =
+        effect.getParameterStep(VodrinFilter::PARAMETER_ACTIVE) != 0 && !effect.getBypass();
     return settings;
 }
 

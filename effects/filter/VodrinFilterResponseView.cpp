@@ -45,8 +45,8 @@ CRect VodrinFilterResponseView::getPlotArea() const {
 
 double VodrinFilterResponseView::xForFrequency(double frequency) const {
     const CRect plot = getPlotArea();
-    const double share = std::log(frequency / LOWEST_FREQUENCY) /
-                         std::log(HIGHEST_FREQUENCY / LOWEST_FREQUENCY);
+    const double share =
+        std::log(frequency / LOWEST_FREQUENCY) / std::log(HIGHEST_FREQUENCY / LOWEST_FREQUENCY);
     return plot.left + share * plot.width();
 }
 

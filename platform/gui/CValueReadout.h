@@ -10,24 +10,24 @@
 namespace VSTGUI {
 
 class CValueReadout : public CView {
- public:
-  explicit CValueReadout(const CRect& size);
+public:
+    explicit CValueReadout(const CRect& size);
 
-  // Shows text (null or empty: hides the read-out); redraws only on a change.
-  void setText(const char* text);
-  const std::string& getText() const { return text; }
-  bool isShowing() const { return !text.empty(); }
+    // Shows text (null or empty: hides the read-out); redraws only on a change.
+    void setText(const char* text);
+    const std::string& getText() const { return text; }
+    bool isShowing() const { return !text.empty(); }
 
-  void setFontColor(const CColor& color) { fontColor = color; }
-  void setBoxColor(const CColor& color) { boxColor = color; }
+    void setFontColor(const CColor& color) { fontColor = color; }
+    void setBoxColor(const CColor& color) { boxColor = color; }
 
-  void draw(CDrawContext* context) override;
-  bool isTypeOf(const char* name) const override;
+    void draw(CDrawContext* context) override;
+    bool isTypeOf(const char* name) const override;
 
- private:
-  std::string text;
-  CColor fontColor;
-  CColor boxColor;
+private:
+    std::string text;
+    CColor fontColor;
+    CColor boxColor;
 };
 
 }  // namespace VSTGUI

@@ -13,20 +13,20 @@ namespace VSTGUI {
 // Pressing or releasing Shift changes the rate from the point reached, so the
 // value does not jump. Values are not clamped here.
 class LinearKnobDrag {
- public:
-  LinearKnobDrag(float value, float range, const CPoint& anchor, long buttons, float zoom = 1.f);
-  // The value for the pointer at where with these buttons.
-  float moveTo(const CPoint& where, long buttons);
+public:
+    LinearKnobDrag(float value, float range, const CPoint& anchor, long buttons, float zoom = 1.f);
+    // The value for the pointer at where with these buttons.
+    float moveTo(const CPoint& where, long buttons);
 
- private:
-  float stepFor(long buttons) const;
+private:
+    float stepFor(long buttons) const;
 
-  float range;
-  float zoom;
-  float startValue;
-  float step;
-  CPoint anchor;
-  long lastButtons;
+    float range;
+    float zoom;
+    float startValue;
+    float step;
+    CPoint anchor;
+    long lastButtons;
 };
 
 // Circular dragging that holds the ends: the value follows the pointer's
@@ -34,17 +34,17 @@ class LinearKnobDrag {
 // the gap below the knob, so the value stays at the end it came from until
 // the pointer comes back into the travel.
 class CircularKnobDrag {
- public:
-  // firstValue: the value under the pointer where the drag began.
-  CircularKnobDrag(float firstValue, float vmin, float vmax);
-  // The value for the pointer at an angle whose value is reached.
-  float moveTo(float reached);
+public:
+    // firstValue: the value under the pointer where the drag began.
+    CircularKnobDrag(float firstValue, float vmin, float vmax);
+    // The value for the pointer at an angle whose value is reached.
+    float moveTo(float reached);
 
- private:
-  float previous;
-  float vmin;
-  float vmax;
-  float halfRange;
+private:
+    float previous;
+    float vmin;
+    float vmax;
+    float halfRange;
 };
 
 // The value a knob of width x height shows at a point relative to its

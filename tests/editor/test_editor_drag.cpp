@@ -46,11 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
         SliderPathCase{"PastTheEnd", 0.0f, {{190, L}}, 1.0625f},
         // The handle of 0.5 sits at 100: 40 pixels on with Shift move 10.
         SliderPathCase{"ShiftFromTheClick", 0.5f, {{100, LS}, {140, LS}}, 0.5625f},
-        SliderPathCase{"ShiftReleasedJumpsUnderThePointer", 0.5f, {{100, LS}, {140, LS}, {140, L}}, 0.75f},
+        SliderPathCase{
+            "ShiftReleasedJumpsUnderThePointer", 0.5f, {{100, LS}, {140, LS}, {140, L}}, 0.75f},
         // Shift measures from the last point reached without it.
-        SliderPathCase{"ShiftReanchorsWhereThePlainDragEnded", 0.5f, {{120, L}, {160, LS}}, 0.6875f},
-        SliderPathCase{"ShiftBackAndForthStaysAnchored", 0.5f, {{120, L}, {160, LS}, {120, LS}}, 0.625f}),
-    [](const ::testing::TestParamInfo<SliderPathCase>& info) { return std::string(info.param.name); });
+        SliderPathCase{
+            "ShiftReanchorsWhereThePlainDragEnded", 0.5f, {{120, L}, {160, LS}}, 0.6875f},
+        SliderPathCase{
+            "ShiftBackAndForthStaysAnchored", 0.5f, {{120, L}, {160, LS}, {120, LS}}, 0.625f}),
+    [](const ::testing::TestParamInfo<SliderPathCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(EditorSliderDragRule, TheAnchorIsTheHandlesWholePixel) {
     // 0.3 of 160 is 48: the handle at 20 + 48 = 68 from a left edge of 10.

@@ -80,7 +80,8 @@ TEST_P(ToolsEditorCurve, AgreesWithTheMeasuredResponseBelow10kHz) {
         for (size_t k = 1; k < measured.size(); ++k)
             if (std::fabs(measured[k].first - wanted) < std::fabs(measured[best].first - wanted))
                 best = k;
-        const double error = std::fabs(curve.magnitudeDb(measured[best].first) - measured[best].second);
+        const double error =
+            std::fabs(curve.magnitudeDb(measured[best].first) - measured[best].second);
         if (error > worst) {
             worst = error;
             worstAt = measured[best].first;

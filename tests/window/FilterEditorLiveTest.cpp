@@ -19,7 +19,9 @@ using VSTGUI::CRect;
 
 void* const OFFSCREEN_WINDOW = reinterpret_cast<void*>(0x1);
 
-unsigned long scriptedTicks(void* data) { return *static_cast<unsigned long*>(data); }
+unsigned long scriptedTicks(void* data) {
+    return *static_cast<unsigned long*>(data);
+}
 
 // The host's side of automation: a change the editor sends is set on the effect.
 bool applyAutomation(void* data, int32_t code, int32_t index, float value, void*, int32_t) {
@@ -48,7 +50,8 @@ int differingPixels(const Picture& a, const Picture& b, const CRect& area) {
     int count = 0;
     for (long y = area.top; y < area.bottom; ++y)
         for (long x = area.left; x < area.right; ++x)
-            if (a.at(static_cast<int>(x), static_cast<int>(y)) != b.at(static_cast<int>(x), static_cast<int>(y)))
+            if (a.at(static_cast<int>(x), static_cast<int>(y)) !=
+                b.at(static_cast<int>(x), static_cast<int>(y)))
                 ++count;
     return count;
 }
@@ -165,14 +168,11 @@ TEST_P(WindowFilterEditorCurve, FollowsAParameterChange) {
     EXPECT_EQ(differingPixels(before, after, CRect(0, 0, 456, panel.top)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, WindowFilterEditorCurve,
-                         ::testing::Values(CurveCase{"EqGain", 0, 0.9f},
-                                           CurveCase{"EqFreq", 1, 0.9f},
-                                           CurveCase{"EqFreqX10", 2, 1.0f},
-                                           CurveCase{"Active", 3, 0.0f}),
-                         [](const ::testing::TestParamInfo<CurveCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Window, WindowFilterEditorCurve,
+    ::testing::Values(CurveCase{"EqGain", 0, 0.9f}, CurveCase{"EqFreq", 1, 0.9f},
+                      CurveCase{"EqFreqX10", 2, 1.0f}, CurveCase{"Active", 3, 0.0f}),
+    [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
 
 // The brightest curve pixel of a column lies where the response puts it.
 TEST_F(WindowFilterEditorLive, TheCurveLiesAtTheResponseOfTheSettings) {

@@ -8,8 +8,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,7 +52,8 @@ bool waitFor(const std::function<bool()>& done, int limitMs = 3000) {
 
 // The host's side of automation for the offscreen reference.
 bool applyAutomation(void* data, int32_t code, int32_t index, float value, void*, int32_t) {
-    if (code == CALLBACK_AUTOMATE) static_cast<QNEffect*>(data)->setParameter(index, value, false, true);
+    if (code == CALLBACK_AUTOMATE)
+        static_cast<QNEffect*>(data)->setParameter(index, value, false, true);
     return false;
 }
 
@@ -136,13 +137,13 @@ protected:
     bool screenPoint(int x, int y, int& sx, int& sy) { return window->toScreen(x, y, sx, sy); }
 };
 
-
 TEST_F(WindowLiveHostEditor, HoveringAControlShowsTheHostsTextsAndLeavingHidesThem) {
     ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, window->handle()), 1);
     float now[4];
     values(now);
     Reference idle(now, nullptr);
-    ASSERT_TRUE(idleUntil([&] { return areaMismatches(idle, VodrinFilterEditor::responsePanelRect()) == 0; }));
+    ASSERT_TRUE(idleUntil(
+        [&] { return areaMismatches(idle, VodrinFilterEditor::responsePanelRect()) == 0; }));
 
     XTestPointer pointer(xvfb->name());
     ASSERT_TRUE(pointer.usable());
@@ -153,16 +154,20 @@ TEST_F(WindowLiveHostEditor, HoveringAControlShowsTheHostsTextsAndLeavingHidesTh
     for (const Target& target : {Target{{90, 78}, EQ_GAIN}, Target{{365, 78}, EQ_FREQ},
                                  Target{{166, 131}, ACTIVE}, Target{{291, 131}, EQ_FREQ_X10}}) {
         int x = 0, y = 0;
-        ASSERT_TRUE(screenPoint(static_cast<int>(target.at.h), static_cast<int>(target.at.v), x, y));
+        ASSERT_TRUE(
+            screenPoint(static_cast<int>(target.at.h), static_cast<int>(target.at.v), x, y));
         pointer.moveTo(x, y);
         Reference hovered(now, &target.at);
         EXPECT_EQ(hovered.readout(), hostTexts(target.index));
-        EXPECT_TRUE(idleUntil([&] { return areaMismatches(hovered, VodrinFilterEditor::responsePanelRect()) == 0; })) << target.index;
+        EXPECT_TRUE(idleUntil([&] {
+            return areaMismatches(hovered, VodrinFilterEditor::responsePanelRect()) == 0;
+        })) << target.index;
     }
     int x = 0, y = 0;
     ASSERT_TRUE(screenPoint(WIDTH + 100, HEIGHT + 100, x, y));
     pointer.moveTo(x, y);
-    EXPECT_TRUE(idleUntil([&] { return areaMismatches(idle, VodrinFilterEditor::responsePanelRect()) == 0; }));
+    EXPECT_TRUE(idleUntil(
+        [&] { return areaMismatches(idle, VodrinFilterEditor::responsePanelRect()) == 0; }));
 }
 
 TEST_F(WindowLiveHostEditor, DraggingShowsTheValueAsItChanges) {
@@ -209,7 +214,8 @@ TEST_F(WindowLiveHostEditor, DraggingShowsTheValueAsItChanges) {
     float now[4];
     values(now);
     Reference released(now, nullptr);
-    EXPECT_TRUE(idleUntil([&] { return areaMismatches(released, VodrinFilterEditor::responsePanelRect()) == 0; }));
+    EXPECT_TRUE(idleUntil(
+        [&] { return areaMismatches(released, VodrinFilterEditor::responsePanelRect()) == 0; }));
 }
 
 struct CurveChange {
@@ -227,12 +233,14 @@ TEST_P(WindowLiveHostCurve, FollowsTheHostsParameterChange) {
     float before[4];
     values(before);
     Reference old(before, nullptr);
-    ASSERT_TRUE(idleUntil([&] { return areaMismatches(old, VodrinFilterEditor::responsePanelRect()) == 0; }));
+    ASSERT_TRUE(idleUntil(
+        [&] { return areaMismatches(old, VodrinFilterEditor::responsePanelRect()) == 0; }));
     plugin->set(GetParam().index, GetParam().value);
     float after[4];
     values(after);
     Reference changed(after, nullptr);
-    EXPECT_TRUE(idleUntil([&] { return areaMismatches(changed, VodrinFilterEditor::responsePanelRect()) == 0; }));
+    EXPECT_TRUE(idleUntil(
+        [&] { return areaMismatches(changed, VodrinFilterEditor::responsePanelRect()) == 0; }));
     // The curve did move.
     EXPECT_GT(areaMismatches(old, VodrinFilterEditor::responsePanelRect()), 20);
 }
