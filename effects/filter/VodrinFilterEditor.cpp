@@ -43,8 +43,8 @@ VodrinFilterEditor::VodrinFilterEditor(QNEffect* effect, double scale) : QNEdito
     background = CBitmap::forScale(BACKGROUND_IMAGE, getScaleFactor());
     rect.top = 0;
     rect.left = 0;
-    rect.bottom = static_cast<VstInt16>(std::lround(background->getHeight() * getScaleFactor()));
-    rect.right = static_cast<VstInt16>(std::lround(background->getWidth() * getScaleFactor()));
+    rect.bottom = static_cast<int16_t>(std::lround(background->getHeight() * getScaleFactor()));
+    rect.right = static_cast<int16_t>(std::lround(background->getWidth() * getScaleFactor()));
 }
 
 // The live panel covers the background's tilt drawing between the knobs; the

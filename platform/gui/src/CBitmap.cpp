@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "CDrawContext.h"
-#include "CFrame.h"
 #include "ImageRegistry.h"
 
 namespace VSTGUI {
@@ -68,24 +67,6 @@ CBitmap::CBitmap(long id) : resourceID(id), transparentColor(kMagentaCColor) {
   }
 }
 
-CBitmap* CBitmap::forScale(long id, double scale) {
-  CBitmap* bitmap = new CBitmap(id);
-  if (scale > 1.0) bitmap->loadSharper();
-  return bitmap;
-}
-
-void CBitmap::loadSharper() {
-  char name[64];
-  std::snprintf(name, sizeof(name), "bmp%05ld@2x.png", resourceID);
-  ImageResource file;
-  if (!findImageResource(name, file)) return;
-  cairo_surface_t* sharp = decodePng(file);
-  if (sharp == nullptr) return;
-  if (surface) cairo_surface_destroy(surface);
-  surface = sharp;
-  pixelScale = 2.0;
-}
-
 CBitmap::CBitmap(CCoord width, CCoord height) : transparentColor(kMagentaCColor) {
   if (width > 0 && height > 0 && width <= 32767 && height <= 32767) {
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
@@ -126,7 +107,7 @@ void CBitmap::paint(CDrawContext* context, const CRect& rect, const CPoint& offs
   cairo_clip(cr);
   cairo_set_source_surface(cr, source, static_cast<double>(rect.left - offset.h),
                            static_cast<double>(rect.top - offset.v));
-  const double frameScale = context->getFrame() ? context->getFrame()->getScale() : 1.0;
+  const double frameScale = context->getScale();
   if (pixelScale != 1.0) {
     // Image pixels to units: the pattern is pixelScale times denser.
     cairo_matrix_t matrix;
@@ -181,6 +162,24 @@ cairo_surface_t* CBitmap::keyedSurface() {
   }
   cairo_surface_mark_dirty(keyed);
   return keyed;
+}
+
+CBitmap* CBitmap::forScale(long id, double scale) {
+  CBitmap* bitmap = new CBitmap(id);
+  if (scale > 1.0) bitmap->loadSharper();
+  return bitmap;
+}
+
+void CBitmap::loadSharper() {
+  char name[64];
+  std::snprintf(name, sizeof(name), "bmp%05ld@2x.png", resourceID);
+  ImageResource file;
+  if (!findImageResource(name, file)) return;
+  cairo_surface_t* sharp = decodePng(file);
+  if (sharp == nullptr) return;
+  if (surface) cairo_surface_destroy(surface);
+  surface = sharp;
+  pixelScale = 2.0;
 }
 
 }  // namespace VSTGUI

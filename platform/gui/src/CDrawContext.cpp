@@ -47,6 +47,7 @@ CDrawContext::~CDrawContext() {
 }
 
 void CDrawContext::init(cairo_surface_t* target) {
+  scale = frame ? frame->getScale() : 1.0;
   frameColor = kBlackCColor;
   fillColor = kWhiteCColor;
   fontColor = kWhiteCColor;
@@ -58,7 +59,6 @@ void CDrawContext::init(cairo_surface_t* target) {
     return;
   }
   // Frame units to the surface's pixels.
-  const double scale = frame ? frame->getScale() : 1.0;
   if (scale != 1.0) cairo_scale(cr, scale, scale);
   cairo_set_line_width(cr, 1.0);
   resetClipRect();
@@ -217,7 +217,6 @@ void CDrawContext::resetClipRect() {
     return;
   }
   cairo_surface_t* target = cairo_get_target(cr);
-  const double scale = frame ? frame->getScale() : 1.0;
   clipRect = CRect(0, 0, static_cast<CCoord>(cairo_image_surface_get_width(target) / scale),
                    static_cast<CCoord>(cairo_image_surface_get_height(target) / scale));
   cairo_reset_clip(cr);
