@@ -47,10 +47,10 @@ CDrawContext::~CDrawContext() {
 }
 
 void CDrawContext::init(cairo_surface_t* target) {
-  scale = frame ? frame->getScale() : 1.0;
   frameColor = kBlackCColor;
   fillColor = kWhiteCColor;
   fontColor = kWhiteCColor;
+  scale = frame ? frame->getScale() : 1.0;
   if (target == nullptr || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return;
   cr = cairo_create(target);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
