@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "FontCaches.h"
 #include "HostError.h"
 #include "PlotOptions.h"
 #include "PluginInstance.h"
@@ -122,6 +123,8 @@ Pixels grabEditor(PluginInstance& plugin, const ScreenshotOptions& options) {
 }  // namespace
 
 int screenshotCommand(int argc, char** argv) {
+  // Editors draw text: their fonts' caches go when the command ends.
+  const FontCacheRelease releaseAtExit;
   const ScreenshotOptions options = parseScreenshotOptions(argc, argv);
   if (options.help) {
     std::fputs(kScreenshotUsage, stdout);
