@@ -13,7 +13,7 @@ struct FilterResponseSettings {
     float eqGain = 0.5f;
     float eqFreq = 0.5f;
     bool times10 = false;
-    // False when "Active" is off or the host bypasses: the response is flat.
+    // False when "Active" is off: the response is flat.
     bool wet = true;
 
     bool operator==(const FilterResponseSettings& other) const {
@@ -23,8 +23,8 @@ struct FilterResponseSettings {
     bool operator!=(const FilterResponseSettings& other) const { return !(*this == other); }
 };
 
-// The settings of a running filter effect, read through its parameters (safe
-// from any thread: the parameter table is read atomically).
+// The settings of a running filter effect, read through its parameters (the
+// parameter table is read atomically) and its sample rate.
 FilterResponseSettings readFilterResponseSettings(QNEffect& effect);
 
 class FilterResponse {

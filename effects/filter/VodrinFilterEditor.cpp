@@ -114,7 +114,7 @@ void VodrinFilterEditor::refreshResponse() {
     if (frame != nullptr && responseView != nullptr) responseView->refresh();
 }
 
-// A sample-rate change or a bypass moves no parameter: the curve is checked
+// A sample-rate change moves no parameter: the curve is checked
 // on every idle too (a few parameter reads).
 void VodrinFilterEditor::idle() {
     refreshResponse();
