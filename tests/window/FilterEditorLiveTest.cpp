@@ -210,7 +210,7 @@ class WindowFilterEditorScaled : public ::testing::TestWithParam<ScaledCase> {};
 TEST_P(WindowFilterEditorScaled, ReportsTheScaledSizeAndKeepsTheLayoutInUnits) {
     std::unique_ptr<QNEffect> effect(createQNEffect(2, 0));
     VodrinFilterEditor editor(effect.get(), GetParam().scale);
-    ERect* rect = nullptr;
+    VSTGUI::ERect* rect = nullptr;
     ASSERT_TRUE(editor.getRect(&rect));
     EXPECT_EQ(rect->right - rect->left, GetParam().width);
     EXPECT_EQ(rect->bottom - rect->top, GetParam().height);
