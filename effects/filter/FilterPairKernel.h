@@ -50,6 +50,40 @@ __attribute__((always_inline)) inline void storePair(double* a, double* b, int32
     _mm_storeh_pd(b + i, v);
 }
 
+// Two frames of a pair of channels, widened: {A f, B f} and {A f+1, B f+1}.
+__attribute__((always_inline)) inline void loadTwoFrames(const float* a, const float* b, int32_t i,
+                                                         __m128d& first, __m128d& second) {
+    const __m128 x = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i)));
+    const __m128 y = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)));
+    const __m128 frames = _mm_unpacklo_ps(x, y);
+    first = _mm_cvtps_pd(frames);
+    second = _mm_cvtps_pd(_mm_movehl_ps(frames, frames));
+}
+
+__attribute__((always_inline)) inline void loadTwoFrames(const double* a, const double* b,
+                                                         int32_t i, __m128d& first,
+                                                         __m128d& second) {
+    const __m128d x = _mm_loadu_pd(a + i);
+    const __m128d y = _mm_loadu_pd(b + i);
+    first = _mm_unpacklo_pd(x, y);
+    second = _mm_unpackhi_pd(x, y);
+}
+
+// The rounding to float is the same IEEE conversion as the plain loop's cast.
+__attribute__((always_inline)) inline void storeTwoFrames(float* a, float* b, int32_t i,
+                                                          __m128d first, __m128d second) {
+    const __m128 channels = _mm_unpacklo_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(a + i), _mm_castps_si128(channels));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(b + i),
+                     _mm_castps_si128(_mm_movehl_ps(channels, channels)));
+}
+
+__attribute__((always_inline)) inline void storeTwoFrames(double* a, double* b, int32_t i,
+                                                          __m128d first, __m128d second) {
+    _mm_storeu_pd(a + i, _mm_unpacklo_pd(first, second));
+    _mm_storeu_pd(b + i, _mm_unpackhi_pd(first, second));
+}
+
 // The serial part's coefficients and memories, both channels in each
 // register; a local of the pair's loop, so that it lives in registers.
 struct Serial {
@@ -74,14 +108,25 @@ struct Tiling {
     static constexpr int32_t STEPS = TILE * L / Lanes::phasesPerStep(L);
 };
 
-// The input low-pass of frame f, in place in the window (the slot holds
-// the widened input and receives the low-passed one).
-__attribute__((always_inline)) inline void lowPass(double* window, int32_t f, Serial& serial) {
-    double* slot = window + 2 * (f + HISTORY);
-    const __m128d x = _mm_load_pd(slot);
+// Where the low-pass of a chunk reads and writes: the widened inputs, the
+// pair window and the two channels' own buffers (at the chunk's first frame).
+struct LowPassPlace {
+    const double* inputs;
+    double* window;
+    double* historyA;
+    double* historyB;
+};
+
+// The input low-pass of frame f, into the window and the channel buffers.
+__attribute__((always_inline)) inline void lowPass(const LowPassPlace& place, int32_t f,
+                                                   Serial& serial) {
+    const __m128d x = _mm_load_pd(place.inputs + 2 * f);
     serial.preFilter =
         _mm_add_pd(_mm_mul_pd(_mm_sub_pd(x, serial.preFilter), serial.smoothing), serial.preFilter);
-    _mm_store_pd(slot, serial.preFilter);
+    _mm_store_pd(place.window + 2 * (f + HISTORY), serial.preFilter);
+    // Lane B first: when both lanes are one channel they agree anyway.
+    _mm_storeh_pd(place.historyB + f + HISTORY, serial.preFilter);
+    _mm_storel_pd(place.historyA + f + HISTORY, serial.preFilter);
 }
 
 // Section and tilt of phase P of one frame (y holds phase 0; phase p is
@@ -147,7 +192,7 @@ constexpr int32_t stepBoundary(int32_t s, int32_t tile) {
 
 // Where the chain is within the chunk while a tile of dot products is made.
 struct TilePlace {
-    double* window;
+    LowPassPlace lowPass;
     const double* current;  // the dot products of the chain's tile
     double* wet;
     int32_t chainFirst;
@@ -165,7 +210,7 @@ __attribute__((always_inline)) inline void serialItems(const TilePlace& place, S
         constexpr int32_t P = I % L;
         if constexpr (P == 0) {
             if (place.lowPassFirst + K < place.frames)
-                lowPass(place.window, place.lowPassFirst + K, serial);
+                lowPass(place.lowPass, place.lowPassFirst + K, serial);
         }
         if (place.chainFirst + K < place.frames) {
             chainPhase<P, Tiling<Lanes, L>::ROW>(place.current + 2 * K,
@@ -198,21 +243,23 @@ tileSteps(const double* h, const double* taps,
 // The dot products of each tile are made while the chain of the tile
 // before runs, and the low-pass runs two tiles ahead of the chain.
 template <class Lanes, int32_t L>
-__attribute__((always_inline)) inline void runChunk(double* window, const double* taps, double* wet,
-                                                    int32_t frames, Serial& serial) {
+__attribute__((always_inline)) inline void runChunk(const LowPassPlace& lowPassPlace,
+                                                    const double* taps, double* wet, int32_t frames,
+                                                    Serial& serial) {
     using Tiles = Tiling<Lanes, L>;
     constexpr int32_t TILE = Tiles::TILE;
     typename Lanes::Vector sums[Tiles::GROUPS][L];
     alignas(32) double rows[2][L * Tiles::ROW];
     const int32_t ahead = frames < 2 * TILE ? frames : 2 * TILE;
-    for (int32_t f = 0; f < ahead; ++f) lowPass(window, f, serial);
+    double* const window = lowPassPlace.window;
+    for (int32_t f = 0; f < ahead; ++f) lowPass(lowPassPlace, f, serial);
     sumTaps<Lanes, L, 0, TAPS>(window, taps, sums);
     storeSums<Lanes, L>(rows[0], sums);
     const int32_t tiles = (frames + TILE - 1) / TILE;
     for (int32_t tile = 0; tile < tiles; ++tile) {
         const int32_t chainFirst = tile * TILE;
-        const TilePlace place{window,     rows[tile & 1],        wet,
-                              chainFirst, chainFirst + 2 * TILE, frames};
+        const TilePlace place{lowPassPlace, rows[tile & 1],        wet,
+                              chainFirst,   chainFirst + 2 * TILE, frames};
         // The last tile's successor is computed from spare frames and never
         // used; that keeps the loop body the same for every tile.
         tileSteps<Lanes, L, 0>(window + 2 * (chainFirst + TILE), taps, sums, place, serial);
@@ -220,10 +267,28 @@ __attribute__((always_inline)) inline void runChunk(double* window, const double
     }
 }
 
+// The mix of one frame with its delayed input, into the outputs; the wet
+// values' smallest and largest so far (a NaN changes neither).
+template <typename T>
+__attribute__((always_inline)) inline void mixFrame(const double* wet, const double* delayed,
+                                                    T* outputA, T* outputB, int32_t f,
+                                                    __m128d share, __m128d& lowest,
+                                                    __m128d& highest) {
+    const __m128d w = _mm_load_pd(wet + 2 * f);
+    const __m128d d = _mm_load_pd(delayed + 2 * f);
+    storePair(outputA, outputB, f, _mm_add_pd(d, _mm_mul_pd(_mm_sub_pd(w, d), share)));
+    lowest = _mm_min_pd(w, lowest);
+    highest = _mm_max_pd(w, highest);
+}
+
 // One pair of channels, the whole block (a and b may be the same channel:
 // then both lanes compute it and every store writes the same value twice).
 // Answers whether a wet value reached full scale. Flattened: everything it
 // calls is written into it, so the sums and the states stay in registers.
+//
+// The widened inputs of a chunk follow, in delayed, the 16 frames before the
+// chunk: slot f is the dry input of frame f, 16 frames late. The 16-frame
+// rings are read once before the block and written once after it.
 template <class Lanes, int32_t L, typename T>
 __attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t b, double* wet) {
     Serial serial{_mm_set1_pd(block.smoothing),
@@ -234,12 +299,17 @@ __attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t 
                   _mm_set_pd(block.preFilterState[b], block.preFilterState[a]),
                   _mm_set_pd(block.sectionState[b][0], block.sectionState[a][0])};
     const __m128d share = _mm_set1_pd(block.mix);
-    const __m128d minusOne = _mm_set1_pd(-1.0);
-    const __m128d one = _mm_set1_pd(1.0);
-    __m128d clip = _mm_setzero_pd();
+    __m128d lowest = _mm_setzero_pd();
+    __m128d highest = _mm_setzero_pd();
     double* const window = block.window;
+    double* const delayed = block.delayed;
+    double* const inputs = delayed + 2 * LATENCY;
     double* const dryA = block.dryDelay[a];
     double* const dryB = block.dryDelay[b];
+    for (int32_t k = 0; k < LATENCY; ++k) {
+        const int32_t slot = (block.dryPosition + k) & (LATENCY - 1);
+        _mm_store_pd(delayed + 2 * k, _mm_set_pd(dryB[slot], dryA[slot]));
+    }
     for (int32_t first = 0; first < block.count; first += CHUNK_FRAMES) {
         const int32_t left = block.count - first;
         const int32_t frames = left < CHUNK_FRAMES ? left : CHUNK_FRAMES;
@@ -251,44 +321,61 @@ __attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t 
         double* const historyA = block.buffers[a] + block.bufferPosition + first;
         double* const historyB = block.buffers[b] + block.bufferPosition + first;
 
-        // The 32 frames of history, then the inputs widened, pair by pair.
+        // The 32 frames of history, then the inputs widened, two frames a step.
         for (int32_t k = 0; k < HISTORY; ++k) {
             _mm_store_pd(window + 2 * k, _mm_set_pd(historyB[k], historyA[k]));
         }
-        for (int32_t f = 0; f < frames; ++f) {
-            _mm_store_pd(window + 2 * (f + HISTORY), loadPair(inputA, inputB, f));
+        int32_t f = 0;
+        for (; f + 1 < frames; f += 2) {
+            __m128d x0;
+            __m128d x1;
+            loadTwoFrames(inputA, inputB, f, x0, x1);
+            _mm_store_pd(inputs + 2 * f, x0);
+            _mm_store_pd(inputs + 2 * f + 2, x1);
         }
+        if (f < frames) _mm_store_pd(inputs + 2 * f, loadPair(inputA, inputB, f));
 
-        runChunk<Lanes, L>(window, block.taps, wet, frames, serial);
+        // Low-pass (into the window and the channel buffers), dot products
+        // and the serial chain. Every input of the chunk is read before any
+        // output is written.
+        const LowPassPlace lowPassPlace{inputs, window, historyA, historyB};
+        runChunk<Lanes, L>(lowPassPlace, block.taps, wet, frames, serial);
 
-        // Off the serial chain, frame by frame: the low-passed inputs into
-        // the channel buffers, the mix of the wet values with the delayed
-        // inputs, the outputs and the clip check. Every input of the chunk
-        // has been read before any output is written.
-        for (int32_t f = 0; f < frames; ++f) {
-            const __m128d lowPassed = _mm_load_pd(window + 2 * (f + HISTORY));
-            _mm_storeh_pd(historyB + f + HISTORY, lowPassed);
-            _mm_storel_pd(historyA + f + HISTORY, lowPassed);
+        // Off the serial chain, two frames a step: the mix of the wet values
+        // with the delayed inputs, the outputs and the clip check.
+        for (f = 0; f + 1 < frames; f += 2) {
+            const __m128d w0 = _mm_load_pd(wet + 2 * f);
+            const __m128d w1 = _mm_load_pd(wet + 2 * f + 2);
+            const __m128d d0 = _mm_load_pd(delayed + 2 * f);
+            const __m128d d1 = _mm_load_pd(delayed + 2 * f + 2);
+            storeTwoFrames(outputA, outputB, f, _mm_add_pd(d0, _mm_mul_pd(_mm_sub_pd(w0, d0), share)),
+                           _mm_add_pd(d1, _mm_mul_pd(_mm_sub_pd(w1, d1), share)));
+            lowest = _mm_min_pd(w0, lowest);
+            highest = _mm_max_pd(w0, highest);
+            lowest = _mm_min_pd(w1, lowest);
+            highest = _mm_max_pd(w1, highest);
         }
-        int32_t dry = (block.dryPosition + first) & (LATENCY - 1);
-        for (int32_t f = 0; f < frames; ++f) {
-            const __m128d w = _mm_load_pd(wet + 2 * f);
-            const __m128d x = loadPair(inputA, inputB, f);
-            const __m128d delayed = _mm_loadh_pd(_mm_load_sd(dryA + dry), dryB + dry);
-            const __m128d output = _mm_add_pd(delayed, _mm_mul_pd(_mm_sub_pd(w, delayed), share));
-            _mm_storeh_pd(dryB + dry, x);
-            _mm_storel_pd(dryA + dry, x);
-            storePair(outputA, outputB, f, output);
-            clip = _mm_or_pd(clip, _mm_or_pd(_mm_cmple_pd(w, minusOne), _mm_cmpge_pd(w, one)));
-            dry = (dry + 1) & (LATENCY - 1);
+        if (f < frames) mixFrame(wet, delayed, outputA, outputB, f, share, lowest, highest);
+        // The chunk's last 16 frames are the next chunk's delayed ones.
+        for (int32_t k = 0; k < LATENCY; ++k) {
+            _mm_store_pd(delayed + 2 * k, _mm_load_pd(delayed + 2 * (frames + k)));
         }
+    }
+    // The rings, as the plain loop leaves them after the block.
+    for (int32_t k = 0; k < LATENCY; ++k) {
+        const int32_t slot = (block.dryPosition + block.count + k) & (LATENCY - 1);
+        const __m128d d = _mm_load_pd(delayed + 2 * k);
+        _mm_storeh_pd(dryB + slot, d);
+        _mm_storel_pd(dryA + slot, d);
     }
     // Lane B first: when both lanes are one channel they agree anyway.
     _mm_storeh_pd(&block.preFilterState[b], serial.preFilter);
     _mm_storel_pd(&block.preFilterState[a], serial.preFilter);
     _mm_storeh_pd(&block.sectionState[b][0], serial.section);
     _mm_storel_pd(&block.sectionState[a][0], serial.section);
-    return _mm_movemask_pd(clip) != 0;
+    const __m128d reached =
+        _mm_or_pd(_mm_cmple_pd(lowest, _mm_set1_pd(-1.0)), _mm_cmpge_pd(highest, _mm_set1_pd(1.0)));
+    return _mm_movemask_pd(reached) != 0;
 }
 
 template <class Lanes, int32_t L, typename T>

@@ -21,6 +21,9 @@ constexpr int32_t CHUNK_FRAMES = 512;
 constexpr int32_t SPARE_FRAMES = 64;
 // Doubles of the scratch window: two channels per frame.
 constexpr int32_t WINDOW_DOUBLES = 2 * (TAPS - 1 + CHUNK_FRAMES + SPARE_FRAMES);
+// Doubles of the scratch of dry inputs: the 16 frames before a chunk, then
+// the chunk's inputs widened, two channels per frame.
+constexpr int32_t DELAYED_DOUBLES = 2 * (LATENCY + CHUNK_FRAMES);
 
 enum class Form : int32_t { PLAIN = 0, SSE2 = 1, AVX2 = 2 };
 
@@ -48,6 +51,8 @@ struct Block {
     const double* taps;
     // WINDOW_DOUBLES doubles of scratch, 32-byte aligned.
     double* window;
+    // DELAYED_DOUBLES doubles of scratch, 32-byte aligned.
+    double* delayed;
 };
 
 // Runs the block; answers whether a wet value reached full scale. The

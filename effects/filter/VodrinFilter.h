@@ -127,6 +127,8 @@ protected:
     alignas(32) double broadcastTaps[MAX_OVERSAMPLING][WINDOW_TAPS][FilterWetBlock::TAP_COPIES] = {};
     // Scratch of the vectorised forms: the window of one pair of channels.
     alignas(32) double pairWindow[FilterWetBlock::WINDOW_DOUBLES] = {};
+    // Scratch of the vectorised forms: the pair's inputs, 16 frames late.
+    alignas(32) double pairDelayed[FilterWetBlock::DELAYED_DOUBLES] = {};
 };
 
 // The factory of the plug-in entry: a new filter, owned by the caller.

@@ -170,7 +170,8 @@ bool VodrinFilter::processWetVectorised(T** inputs, T** outputs, int32_t count, 
                                        block.gain,
                                        block.mix,
                                        &broadcastTaps[0][0][0],
-                                       pairWindow};
+                                       pairWindow,
+                                       pairDelayed};
     const bool clip = kernelForm == FilterWetBlock::Form::AVX2 ? FilterWetBlock::runAvx2(job)
                                                                : FilterWetBlock::runSse2(job);
     dryDelayPosition = (dryDelayPosition + count) % LATENCY;
