@@ -9,9 +9,11 @@
 // frames. The 33-tap dot products of a tile depend only on the low-passed
 // input, so they are computed one tile ahead, while the serial part (the
 // input low-pass two tiles ahead, and per phase the section and the tilt of
-// the current tile, both channels in one register) runs in between: the
-// processor overlaps the two, and each lane still performs the plain loop's
-// multiply, then add, tap by tap, in the plain loop's order.
+// the current tile, both channels in one register, with the first phase's
+// mix straight into the outputs) runs in between: the processor overlaps
+// the two, and each lane still performs the plain loop's multiply, then
+// add, tap by tap, in the plain loop's order. No pass of its own goes
+// through the block before or after.
 #pragma once
 
 #include <emmintrin.h>
@@ -40,48 +42,16 @@ __attribute__((always_inline)) inline __m128d loadPair(const T* a, const T* b, i
     return _mm_set_pd(static_cast<double>(b[i]), static_cast<double>(a[i]));
 }
 
+// The rounding to float is the same IEEE conversion as the plain loop's cast.
 __attribute__((always_inline)) inline void storePair(float* a, float* b, int32_t i, __m128d v) {
-    a[i] = static_cast<float>(_mm_cvtsd_f64(v));
-    b[i] = static_cast<float>(_mm_cvtsd_f64(_mm_unpackhi_pd(v, v)));
+    const __m128 x = _mm_cvtpd_ps(v);
+    _mm_store_ss(a + i, x);
+    _mm_store_ss(b + i, _mm_shuffle_ps(x, x, 1));
 }
 
 __attribute__((always_inline)) inline void storePair(double* a, double* b, int32_t i, __m128d v) {
     _mm_storel_pd(a + i, v);
     _mm_storeh_pd(b + i, v);
-}
-
-// Two frames of a pair of channels, widened: {A f, B f} and {A f+1, B f+1}.
-__attribute__((always_inline)) inline void loadTwoFrames(const float* a, const float* b, int32_t i,
-                                                         __m128d& first, __m128d& second) {
-    const __m128 x = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i)));
-    const __m128 y = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + i)));
-    const __m128 frames = _mm_unpacklo_ps(x, y);
-    first = _mm_cvtps_pd(frames);
-    second = _mm_cvtps_pd(_mm_movehl_ps(frames, frames));
-}
-
-__attribute__((always_inline)) inline void loadTwoFrames(const double* a, const double* b,
-                                                         int32_t i, __m128d& first,
-                                                         __m128d& second) {
-    const __m128d x = _mm_loadu_pd(a + i);
-    const __m128d y = _mm_loadu_pd(b + i);
-    first = _mm_unpacklo_pd(x, y);
-    second = _mm_unpackhi_pd(x, y);
-}
-
-// The rounding to float is the same IEEE conversion as the plain loop's cast.
-__attribute__((always_inline)) inline void storeTwoFrames(float* a, float* b, int32_t i,
-                                                          __m128d first, __m128d second) {
-    const __m128 channels = _mm_unpacklo_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(a + i), _mm_castps_si128(channels));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(b + i),
-                     _mm_castps_si128(_mm_movehl_ps(channels, channels)));
-}
-
-__attribute__((always_inline)) inline void storeTwoFrames(double* a, double* b, int32_t i,
-                                                          __m128d first, __m128d second) {
-    _mm_storeu_pd(a + i, _mm_unpacklo_pd(first, second));
-    _mm_storeu_pd(b + i, _mm_unpackhi_pd(first, second));
 }
 
 // The serial part's coefficients and memories, both channels in each
@@ -94,6 +64,11 @@ struct Serial {
     __m128d gain;
     __m128d preFilter;
     __m128d section;
+    // The mix, and the smallest and largest wet values so far (a NaN
+    // changes neither), for the clip check.
+    __m128d share;
+    __m128d lowest;
+    __m128d highest;
 };
 
 template <class Lanes, int32_t L>
@@ -108,19 +83,30 @@ struct Tiling {
     static constexpr int32_t STEPS = TILE * L / Lanes::phasesPerStep(L);
 };
 
-// Where the low-pass of a chunk reads and writes: the widened inputs, the
-// pair window and the two channels' own buffers (at the chunk's first frame).
-struct LowPassPlace {
-    const double* inputs;
+// Where one chunk of a pair reads and writes, all at the chunk's first
+// frame: the inputs and outputs, the widened inputs (slot f: frame f - 16,
+// so the dry input of frame f; the chunk's own from slot 16 on), the pair
+// window and the two channels' own buffers.
+template <typename T>
+struct ChunkPlace {
+    const T* inputA;
+    const T* inputB;
+    T* outputA;
+    T* outputB;
+    double* delayed;
     double* window;
     double* historyA;
     double* historyB;
+    int32_t frames;
 };
 
-// The input low-pass of frame f, into the window and the channel buffers.
-__attribute__((always_inline)) inline void lowPass(const LowPassPlace& place, int32_t f,
+// The input of frame f widened (kept for the dry mix 16 frames later) and
+// low-passed, into the window and the channel buffers.
+template <typename T>
+__attribute__((always_inline)) inline void lowPass(const ChunkPlace<T>& place, int32_t f,
                                                    Serial& serial) {
-    const __m128d x = _mm_load_pd(place.inputs + 2 * f);
+    const __m128d x = loadPair(place.inputA, place.inputB, f);
+    _mm_store_pd(place.delayed + 2 * (LATENCY + f), x);
     serial.preFilter =
         _mm_add_pd(_mm_mul_pd(_mm_sub_pd(x, serial.preFilter), serial.smoothing), serial.preFilter);
     _mm_store_pd(place.window + 2 * (f + HISTORY), serial.preFilter);
@@ -129,15 +115,23 @@ __attribute__((always_inline)) inline void lowPass(const LowPassPlace& place, in
     _mm_storel_pd(place.historyA + f + HISTORY, serial.preFilter);
 }
 
-// Section and tilt of phase P of one frame (y holds phase 0; phase p is
-// ROW doubles further); the tilted first phase goes to wet.
-template <int32_t P, int32_t ROW>
-__attribute__((always_inline)) inline void chainPhase(const double* y, double* wet,
-                                                      Serial& serial) {
+// Section and tilt of phase P of frame f (y holds its phase 0; phase p is
+// ROW doubles further); the tilted first phase is mixed with the delayed
+// input into the outputs.
+template <int32_t P, int32_t ROW, typename T>
+__attribute__((always_inline)) inline void chainPhase(const double* y, const ChunkPlace<T>& place,
+                                                      int32_t f, Serial& serial) {
     const __m128d v = _mm_load_pd(y + P * ROW);
     const __m128d allPass = _mm_add_pd(_mm_mul_pd(v, serial.b0), serial.section);
     serial.section = _mm_sub_pd(_mm_mul_pd(v, serial.b1), _mm_mul_pd(allPass, serial.a1));
-    if constexpr (P == 0) _mm_store_pd(wet, _mm_sub_pd(v, _mm_mul_pd(allPass, serial.gain)));
+    if constexpr (P == 0) {
+        const __m128d wet = _mm_sub_pd(v, _mm_mul_pd(allPass, serial.gain));
+        const __m128d dry = _mm_load_pd(place.delayed + 2 * f);
+        const __m128d output = _mm_add_pd(dry, _mm_mul_pd(_mm_sub_pd(wet, dry), serial.share));
+        storePair(place.outputA, place.outputB, f, output);
+        serial.lowest = _mm_min_pd(wet, serial.lowest);
+        serial.highest = _mm_max_pd(wet, serial.highest);
+    }
 }
 
 // Taps FROM to END - 1 (in summing order) of the dot products of one tile
@@ -191,30 +185,29 @@ constexpr int32_t stepBoundary(int32_t s, int32_t tile) {
 }
 
 // Where the chain is within the chunk while a tile of dot products is made.
+template <typename T>
 struct TilePlace {
-    LowPassPlace lowPass;
+    const ChunkPlace<T>& chunk;
     const double* current;  // the dot products of the chain's tile
-    double* wet;
     int32_t chainFirst;
     int32_t lowPassFirst;
-    int32_t frames;
 };
 
 // Items I to END - 1 of a tile's serial work: item i is phase i % L of the
 // chain of frame i / L of the current tile; the first phase also runs the
 // low-pass of one frame two tiles ahead.
-template <class Lanes, int32_t L, int32_t I, int32_t END>
-__attribute__((always_inline)) inline void serialItems(const TilePlace& place, Serial& serial) {
+template <class Lanes, int32_t L, int32_t I, int32_t END, typename T>
+__attribute__((always_inline)) inline void serialItems(const TilePlace<T>& place, Serial& serial) {
     if constexpr (I < END) {
         constexpr int32_t K = I / L;
         constexpr int32_t P = I % L;
         if constexpr (P == 0) {
-            if (place.lowPassFirst + K < place.frames)
-                lowPass(place.lowPass, place.lowPassFirst + K, serial);
+            if (place.lowPassFirst + K < place.chunk.frames)
+                lowPass(place.chunk, place.lowPassFirst + K, serial);
         }
-        if (place.chainFirst + K < place.frames) {
-            chainPhase<P, Tiling<Lanes, L>::ROW>(place.current + 2 * K,
-                                                 place.wet + 2 * (place.chainFirst + K), serial);
+        if (place.chainFirst + K < place.chunk.frames) {
+            chainPhase<P, Tiling<Lanes, L>::ROW>(place.current + 2 * K, place.chunk,
+                                                 place.chainFirst + K, serial);
         }
         serialItems<Lanes, L, I + 1, END>(place, serial);
     }
@@ -223,10 +216,10 @@ __attribute__((always_inline)) inline void serialItems(const TilePlace& place, S
 // Steps S to STEPS - 1 of a tile: the taps that come before each step, then
 // the step's serial items. Fine steps let the processor keep the chain
 // busy while the dot products run.
-template <class Lanes, int32_t L, int32_t S>
+template <class Lanes, int32_t L, int32_t S, typename T>
 __attribute__((always_inline)) inline void
 tileSteps(const double* h, const double* taps,
-          typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L], const TilePlace& place,
+          typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L], const TilePlace<T>& place,
           Serial& serial) {
     using Tiles = Tiling<Lanes, L>;
     if constexpr (S < Tiles::STEPS) {
@@ -238,72 +231,53 @@ tileSteps(const double* h, const double* taps,
     }
 }
 
-// One chunk of frames already widened into the window after its history:
-// low-pass, dot products and the serial chain, the wet values into wet.
-// The dot products of each tile are made while the chain of the tile
-// before runs, and the low-pass runs two tiles ahead of the chain.
-template <class Lanes, int32_t L>
-__attribute__((always_inline)) inline void runChunk(const LowPassPlace& lowPassPlace,
-                                                    const double* taps, double* wet, int32_t frames,
+// One chunk of frames after the window's history: low-pass, dot products,
+// the serial chain and the mix into the outputs. The dot products of each
+// tile are made while the chain of the tile before runs, and the low-pass
+// runs two tiles ahead of the chain, so every input a tile's chain
+// overwrites (in place) has been read before.
+template <class Lanes, int32_t L, typename T>
+__attribute__((always_inline)) inline void runChunk(const ChunkPlace<T>& chunk, const double* taps,
                                                     Serial& serial) {
     using Tiles = Tiling<Lanes, L>;
     constexpr int32_t TILE = Tiles::TILE;
     typename Lanes::Vector sums[Tiles::GROUPS][L];
     alignas(32) double rows[2][L * Tiles::ROW];
+    const int32_t frames = chunk.frames;
     const int32_t ahead = frames < 2 * TILE ? frames : 2 * TILE;
-    double* const window = lowPassPlace.window;
-    for (int32_t f = 0; f < ahead; ++f) lowPass(lowPassPlace, f, serial);
-    sumTaps<Lanes, L, 0, TAPS>(window, taps, sums);
+    for (int32_t f = 0; f < ahead; ++f) lowPass(chunk, f, serial);
+    sumTaps<Lanes, L, 0, TAPS>(chunk.window, taps, sums);
     storeSums<Lanes, L>(rows[0], sums);
     const int32_t tiles = (frames + TILE - 1) / TILE;
     for (int32_t tile = 0; tile < tiles; ++tile) {
         const int32_t chainFirst = tile * TILE;
-        const TilePlace place{lowPassPlace, rows[tile & 1],        wet,
-                              chainFirst,   chainFirst + 2 * TILE, frames};
+        const TilePlace<T> place{chunk, rows[tile & 1], chainFirst, chainFirst + 2 * TILE};
         // The last tile's successor is computed from spare frames and never
         // used; that keeps the loop body the same for every tile.
-        tileSteps<Lanes, L, 0>(window + 2 * (chainFirst + TILE), taps, sums, place, serial);
+        tileSteps<Lanes, L, 0>(chunk.window + 2 * (chainFirst + TILE), taps, sums, place, serial);
         storeSums<Lanes, L>(rows[(tile + 1) & 1], sums);
     }
-}
-
-// The mix of one frame with its delayed input, into the outputs; the wet
-// values' smallest and largest so far (a NaN changes neither).
-template <typename T>
-__attribute__((always_inline)) inline void mixFrame(const double* wet, const double* delayed,
-                                                    T* outputA, T* outputB, int32_t f,
-                                                    __m128d share, __m128d& lowest,
-                                                    __m128d& highest) {
-    const __m128d w = _mm_load_pd(wet + 2 * f);
-    const __m128d d = _mm_load_pd(delayed + 2 * f);
-    storePair(outputA, outputB, f, _mm_add_pd(d, _mm_mul_pd(_mm_sub_pd(w, d), share)));
-    lowest = _mm_min_pd(w, lowest);
-    highest = _mm_max_pd(w, highest);
 }
 
 // One pair of channels, the whole block (a and b may be the same channel:
 // then both lanes compute it and every store writes the same value twice).
 // Answers whether a wet value reached full scale. Flattened: everything it
 // calls is written into it, so the sums and the states stay in registers.
-//
-// The widened inputs of a chunk follow, in delayed, the 16 frames before the
-// chunk: slot f is the dry input of frame f, 16 frames late. The 16-frame
-// rings are read once before the block and written once after it.
+// The 16-frame rings are read once before the block and written once after.
 template <class Lanes, int32_t L, typename T>
-__attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t b, double* wet) {
+__attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t b) {
     Serial serial{_mm_set1_pd(block.smoothing),
                   _mm_set1_pd(block.b0),
                   _mm_set1_pd(block.b1),
                   _mm_set1_pd(block.a1),
                   _mm_set1_pd(block.gain),
                   _mm_set_pd(block.preFilterState[b], block.preFilterState[a]),
-                  _mm_set_pd(block.sectionState[b][0], block.sectionState[a][0])};
-    const __m128d share = _mm_set1_pd(block.mix);
-    __m128d lowest = _mm_setzero_pd();
-    __m128d highest = _mm_setzero_pd();
+                  _mm_set_pd(block.sectionState[b][0], block.sectionState[a][0]),
+                  _mm_set1_pd(block.mix),
+                  _mm_setzero_pd(),
+                  _mm_setzero_pd()};
     double* const window = block.window;
     double* const delayed = block.delayed;
-    double* const inputs = delayed + 2 * LATENCY;
     double* const dryA = block.dryDelay[a];
     double* const dryB = block.dryDelay[b];
     for (int32_t k = 0; k < LATENCY; ++k) {
@@ -313,50 +287,21 @@ __attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t 
     for (int32_t first = 0; first < block.count; first += CHUNK_FRAMES) {
         const int32_t left = block.count - first;
         const int32_t frames = left < CHUNK_FRAMES ? left : CHUNK_FRAMES;
-        const T* const inputA = block.inputs[a] + first;
-        const T* const inputB = block.inputs[b] + first;
-        T* const outputA = block.outputs[a] + first;
-        T* const outputB = block.outputs[b] + first;
-        // The channel buffers at the window start of the chunk's first frame.
-        double* const historyA = block.buffers[a] + block.bufferPosition + first;
-        double* const historyB = block.buffers[b] + block.bufferPosition + first;
-
-        // The 32 frames of history, then the inputs widened, two frames a step.
+        const ChunkPlace<T> chunk{block.inputs[a] + first,
+                                  block.inputs[b] + first,
+                                  block.outputs[a] + first,
+                                  block.outputs[b] + first,
+                                  delayed,
+                                  window,
+                                  block.buffers[a] + block.bufferPosition + first,
+                                  block.buffers[b] + block.bufferPosition + first,
+                                  frames};
+        // The 32 frames of history.
         for (int32_t k = 0; k < HISTORY; ++k) {
-            _mm_store_pd(window + 2 * k, _mm_set_pd(historyB[k], historyA[k]));
+            _mm_store_pd(window + 2 * k, _mm_set_pd(chunk.historyB[k], chunk.historyA[k]));
         }
-        int32_t f = 0;
-        for (; f + 1 < frames; f += 2) {
-            __m128d x0;
-            __m128d x1;
-            loadTwoFrames(inputA, inputB, f, x0, x1);
-            _mm_store_pd(inputs + 2 * f, x0);
-            _mm_store_pd(inputs + 2 * f + 2, x1);
-        }
-        if (f < frames) _mm_store_pd(inputs + 2 * f, loadPair(inputA, inputB, f));
-
-        // Low-pass (into the window and the channel buffers), dot products
-        // and the serial chain. Every input of the chunk is read before any
-        // output is written.
-        const LowPassPlace lowPassPlace{inputs, window, historyA, historyB};
-        runChunk<Lanes, L>(lowPassPlace, block.taps, wet, frames, serial);
-
-        // Off the serial chain, two frames a step: the mix of the wet values
-        // with the delayed inputs, the outputs and the clip check.
-        for (f = 0; f + 1 < frames; f += 2) {
-            const __m128d w0 = _mm_load_pd(wet + 2 * f);
-            const __m128d w1 = _mm_load_pd(wet + 2 * f + 2);
-            const __m128d d0 = _mm_load_pd(delayed + 2 * f);
-            const __m128d d1 = _mm_load_pd(delayed + 2 * f + 2);
-            storeTwoFrames(outputA, outputB, f, _mm_add_pd(d0, _mm_mul_pd(_mm_sub_pd(w0, d0), share)),
-                           _mm_add_pd(d1, _mm_mul_pd(_mm_sub_pd(w1, d1), share)));
-            lowest = _mm_min_pd(w0, lowest);
-            highest = _mm_max_pd(w0, highest);
-            lowest = _mm_min_pd(w1, lowest);
-            highest = _mm_max_pd(w1, highest);
-        }
-        if (f < frames) mixFrame(wet, delayed, outputA, outputB, f, share, lowest, highest);
-        // The chunk's last 16 frames are the next chunk's delayed ones.
+        runChunk<Lanes, L>(chunk, block.taps, serial);
+        // The chunk's last 16 inputs are the next chunk's delayed ones.
         for (int32_t k = 0; k < LATENCY; ++k) {
             _mm_store_pd(delayed + 2 * k, _mm_load_pd(delayed + 2 * (frames + k)));
         }
@@ -373,19 +318,17 @@ __attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t 
     _mm_storel_pd(&block.preFilterState[a], serial.preFilter);
     _mm_storeh_pd(&block.sectionState[b][0], serial.section);
     _mm_storel_pd(&block.sectionState[a][0], serial.section);
-    const __m128d reached =
-        _mm_or_pd(_mm_cmple_pd(lowest, _mm_set1_pd(-1.0)), _mm_cmpge_pd(highest, _mm_set1_pd(1.0)));
+    const __m128d reached = _mm_or_pd(_mm_cmple_pd(serial.lowest, _mm_set1_pd(-1.0)),
+                                      _mm_cmpge_pd(serial.highest, _mm_set1_pd(1.0)));
     return _mm_movemask_pd(reached) != 0;
 }
 
 template <class Lanes, int32_t L, typename T>
 bool runPairs(const Block<T>& block) {
-    // The wet values of one chunk, frame by frame.
-    alignas(32) double wet[2 * CHUNK_FRAMES];
     bool clip = false;
     for (int32_t a = 0; a < block.channels; a += 2) {
         const int32_t b = a + 1 < block.channels ? a + 1 : a;
-        if (runPair<Lanes, L>(block, a, b, wet)) clip = true;
+        if (runPair<Lanes, L>(block, a, b)) clip = true;
     }
     return clip;
 }
