@@ -196,27 +196,29 @@ struct TilePlace {
 // Items I to END - 1 of a tile's serial work: item i is phase i % L of the
 // chain of frame i / L of the current tile; the first phase also runs the
 // low-pass of one frame two tiles ahead.
-template <class Lanes, int32_t L, int32_t I, int32_t END, typename T>
+// CHECKED: whether the frames may run past the chunk (only near its end).
+template <class Lanes, int32_t L, bool CHECKED, int32_t I, int32_t END, typename T>
 __attribute__((always_inline)) inline void serialItems(const TilePlace<T>& place, Serial& serial) {
     if constexpr (I < END) {
         constexpr int32_t K = I / L;
         constexpr int32_t P = I % L;
         if constexpr (P == 0) {
-            if (place.lowPassFirst + K < place.chunk.frames)
+            if (!CHECKED || place.lowPassFirst + K < place.chunk.frames)
                 lowPass(place.chunk, place.lowPassFirst + K, serial);
         }
-        if (place.chainFirst + K < place.chunk.frames) {
+        if (!CHECKED || place.chainFirst + K < place.chunk.frames) {
             chainPhase<P, Tiling<Lanes, L>::ROW>(place.current + 2 * K, place.chunk,
                                                  place.chainFirst + K, serial);
         }
-        serialItems<Lanes, L, I + 1, END>(place, serial);
+        serialItems<Lanes, L, CHECKED, I + 1, END>(place, serial);
     }
 }
 
 // Steps S to STEPS - 1 of a tile: the taps that come before each step, then
 // the step's serial items. Fine steps let the processor keep the chain
-// busy while the dot products run.
-template <class Lanes, int32_t L, int32_t S, typename T>
+// busy while the dot products run. SUMS: whether a next tile needs its
+// dot products.
+template <class Lanes, int32_t L, bool CHECKED, bool SUMS, int32_t S, typename T>
 __attribute__((always_inline)) inline void
 tileSteps(const double* h, const double* taps,
           typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L], const TilePlace<T>& place,
@@ -224,11 +226,27 @@ tileSteps(const double* h, const double* taps,
     using Tiles = Tiling<Lanes, L>;
     if constexpr (S < Tiles::STEPS) {
         constexpr int32_t ITEMS = Tiles::TILE * L / Tiles::STEPS;
-        sumTaps<Lanes, L, stepBoundary(S, Tiles::STEPS), stepBoundary(S + 1, Tiles::STEPS)>(h, taps,
-                                                                                            sums);
-        serialItems<Lanes, L, S * ITEMS, (S + 1) * ITEMS>(place, serial);
-        tileSteps<Lanes, L, S + 1>(h, taps, sums, place, serial);
+        if constexpr (SUMS) {
+            sumTaps<Lanes, L, stepBoundary(S, Tiles::STEPS), stepBoundary(S + 1, Tiles::STEPS)>(
+                h, taps, sums);
+        }
+        serialItems<Lanes, L, CHECKED, S * ITEMS, (S + 1) * ITEMS>(place, serial);
+        tileSteps<Lanes, L, CHECKED, SUMS, S + 1>(h, taps, sums, place, serial);
     }
+}
+
+// The chain of one tile, with the next tile's dot products made meanwhile.
+template <class Lanes, int32_t L, bool CHECKED, bool SUMS, typename T>
+__attribute__((always_inline)) inline void
+runTile(const ChunkPlace<T>& chunk, const double* taps,
+        typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L], double (&rows)[2][L * Tiling<Lanes, L>::ROW],
+        int32_t tile, Serial& serial) {
+    constexpr int32_t TILE = Tiling<Lanes, L>::TILE;
+    const int32_t chainFirst = tile * TILE;
+    const TilePlace<T> place{chunk, rows[tile & 1], chainFirst, chainFirst + 2 * TILE};
+    tileSteps<Lanes, L, CHECKED, SUMS, 0>(chunk.window + 2 * (chainFirst + TILE), taps, sums,
+                                          place, serial);
+    if constexpr (SUMS) storeSums<Lanes, L>(rows[(tile + 1) & 1], sums);
 }
 
 // One chunk of frames after the window's history: low-pass, dot products,
@@ -249,14 +267,16 @@ __attribute__((always_inline)) inline void runChunk(const ChunkPlace<T>& chunk, 
     sumTaps<Lanes, L, 0, TAPS>(chunk.window, taps, sums);
     storeSums<Lanes, L>(rows[0], sums);
     const int32_t tiles = (frames + TILE - 1) / TILE;
-    for (int32_t tile = 0; tile < tiles; ++tile) {
-        const int32_t chainFirst = tile * TILE;
-        const TilePlace<T> place{chunk, rows[tile & 1], chainFirst, chainFirst + 2 * TILE};
-        // The last tile's successor is computed from spare frames and never
-        // used; that keeps the loop body the same for every tile.
-        tileSteps<Lanes, L, 0>(chunk.window + 2 * (chainFirst + TILE), taps, sums, place, serial);
-        storeSums<Lanes, L>(rows[(tile + 1) & 1], sums);
+    int32_t tile = 0;
+    // Tiles whose chain and low-pass lie wholly inside the chunk, then the
+    // rest with their frames checked; the last without a successor.
+    for (; (tile + 3) * TILE <= frames; ++tile) {
+        runTile<Lanes, L, false, true>(chunk, taps, sums, rows, tile, serial);
     }
+    for (; tile + 1 < tiles; ++tile) {
+        runTile<Lanes, L, true, true>(chunk, taps, sums, rows, tile, serial);
+    }
+    runTile<Lanes, L, true, false>(chunk, taps, sums, rows, tile, serial);
 }
 
 // One pair of channels, the whole block (a and b may be the same channel:
