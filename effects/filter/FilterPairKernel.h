@@ -269,9 +269,12 @@ __attribute__((always_inline)) inline void runChunk(const ChunkPlace<T>& chunk, 
     const int32_t tiles = (frames + TILE - 1) / TILE;
     int32_t tile = 0;
     // Tiles whose chain and low-pass lie wholly inside the chunk, then the
-    // rest with their frames checked; the last without a successor.
-    for (; (tile + 3) * TILE <= frames; ++tile) {
-        runTile<Lanes, L, false, true>(chunk, taps, sums, rows, tile, serial);
+    // rest with their frames checked; the last without a successor. At 4x
+    // the checks cost less than a third copy of the large tile (measured).
+    if constexpr (L < 4) {
+        for (; (tile + 3) * TILE <= frames; ++tile) {
+            runTile<Lanes, L, false, true>(chunk, taps, sums, rows, tile, serial);
+        }
     }
     for (; tile + 1 < tiles; ++tile) {
         runTile<Lanes, L, true, true>(chunk, taps, sums, rows, tile, serial);
