@@ -3,6 +3,8 @@
 // the output is reproducible sample for sample and independent of how the
 // stream is cut into blocks. It allocates nothing, locks nothing and makes
 // no system call.
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -50,6 +52,56 @@ inline float throughDouble(float x) {
     bits |= (bits & 0x7fffffffu) > 0x7f800000u ? 0x00400000u : 0u;
     std::memcpy(&x, &bits, sizeof bits);
     return x;
+}
+
+// The input 16 frames later: out[16 + i] = throughDouble(in[i]) for i below
+// n, from the last frame to the first, so that in place every input is read
+// before it is overwritten. Answers the larger of peak and the largest
+// magnitude copied (a NaN changes nothing: the maximum keeps its second
+// operand when the first is a NaN, as peak's own comparison does).
+inline float copyDelayed(const float* in, float* out, int32_t n, float peak) {
+    const __m128 magnitudeBits = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128i infinity = _mm_set1_epi32(0x7f800000);
+    const __m128i quietBit = _mm_set1_epi32(0x00400000);
+    __m128 peaks = _mm_set1_ps(peak);
+    int32_t i = n;
+    for (; i >= 4; i -= 4) {
+        const __m128 x = _mm_loadu_ps(in + i - 4);
+        const __m128 magnitude = _mm_and_ps(x, magnitudeBits);
+        peaks = _mm_max_ps(magnitude, peaks);
+        // A signalling NaN comes back quiet, as through double.
+        const __m128i nan = _mm_cmpgt_epi32(_mm_castps_si128(magnitude), infinity);
+        const __m128i bits = _mm_or_si128(_mm_castps_si128(x), _mm_and_si128(nan, quietBit));
+        _mm_storeu_ps(out + VodrinFilter::LATENCY + i - 4, _mm_castsi128_ps(bits));
+    }
+    peaks = _mm_max_ps(peaks, _mm_movehl_ps(peaks, peaks));
+    peaks = _mm_max_ss(peaks, _mm_shuffle_ps(peaks, peaks, 1));
+    peak = _mm_cvtss_f32(peaks);
+    for (--i; i >= 0; --i) {
+        const float magnitude = std::fabs(in[i]);
+        peak = magnitude > peak ? magnitude : peak;
+        out[VodrinFilter::LATENCY + i] = throughDouble(in[i]);
+    }
+    return peak;
+}
+
+inline double copyDelayed(const double* in, double* out, int32_t n, double peak) {
+    const __m128d magnitudeBits = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    __m128d peaks = _mm_set1_pd(peak);
+    int32_t i = n;
+    for (; i >= 2; i -= 2) {
+        const __m128d x = _mm_loadu_pd(in + i - 2);
+        peaks = _mm_max_pd(_mm_and_pd(x, magnitudeBits), peaks);
+        _mm_storeu_pd(out + VodrinFilter::LATENCY + i - 2, x);
+    }
+    peaks = _mm_max_sd(peaks, _mm_unpackhi_pd(peaks, peaks));
+    peak = _mm_cvtsd_f64(peaks);
+    if (i == 1) {
+        const double magnitude = std::fabs(in[0]);
+        peak = magnitude > peak ? magnitude : peak;
+        out[VodrinFilter::LATENCY] = in[0];
+    }
+    return peak;
 }
 
 }  // namespace
@@ -179,39 +231,35 @@ bool VodrinFilter::processWetVectorised(T** inputs, T** outputs, int32_t count, 
     return clip;
 }
 
-// The dry path a channel at a time: the first 16 outputs come from the ring,
-// the rest are the input 16 frames earlier, and the ring keeps the last 16
-// inputs. The same values as processDry, which passes each through double.
+// The dry path a channel at a time, in one pass: the first 16 outputs come
+// from the ring, the rest are the input 16 frames earlier, and the ring
+// keeps the last 16 inputs. The same values as processDry, which passes
+// each through double.
 template <typename T>
 bool VodrinFilter::processDryBlockwise(T** inputs, T** outputs, int32_t count, int32_t channels) {
-    bool clip = false;
+    // reachesFullScale as the largest magnitude, in a form that vectorises;
+    // a NaN leaves the peak alone, as it reaches nothing.
+    T peak = T(0);
     const int32_t head = count < LATENCY ? count : LATENCY;
     for (int32_t c = channels - 1; c >= 0; --c) {
         const T* in = inputs[c];
         T* out = outputs[c];
         double* ring = dryDelay[c];
         double delayed[LATENCY];
-        for (int32_t i = 0; i < head; ++i) delayed[i] = ring[(dryDelayPosition + i) % LATENCY];
+        for (int32_t i = 0; i < head; ++i) delayed[i] = ring[(dryDelayPosition + i) & (LATENCY - 1)];
+        // The last inputs go to the ring before any output is written: an
+        // output may be its own input.
         for (int32_t i = count - head; i < count; ++i) {
-            ring[(dryDelayPosition + i) % LATENCY] = static_cast<double>(in[i]);
-        }
-        // reachesFullScale as the largest magnitude, in a form that
-        // vectorises; a NaN leaves the peak alone, as it reaches nothing.
-        T peak = T(0);
-        for (int32_t i = 0; i < count; ++i) {
-            const T magnitude = std::fabs(in[i]);
+            const T x = in[i];
+            const T magnitude = std::fabs(x);
             peak = magnitude > peak ? magnitude : peak;
+            ring[(dryDelayPosition + i) & (LATENCY - 1)] = static_cast<double>(x);
         }
-        if (peak >= T(1)) clip = true;
-        // memmove: an output may be its own input.
-        if (count > LATENCY) {
-            std::memmove(out + LATENCY, in, sizeof(T) * static_cast<size_t>(count - LATENCY));
-            for (int32_t i = LATENCY; i < count; ++i) out[i] = throughDouble(out[i]);
-        }
+        if (count > LATENCY) peak = copyDelayed(in, out, count - LATENCY, peak);
         for (int32_t i = 0; i < head; ++i) out[i] = static_cast<T>(delayed[i]);
     }
     dryDelayPosition = (dryDelayPosition + count) % LATENCY;
-    return clip;
+    return peak >= T(1);
 }
 
 // After every block, whichever path ran.
