@@ -239,13 +239,13 @@ tileSteps(const double* h, const double* taps,
 template <class Lanes, int32_t L, bool CHECKED, bool SUMS, typename T>
 __attribute__((always_inline)) inline void
 runTile(const ChunkPlace<T>& chunk, const double* taps,
-        typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L], double (&rows)[2][L * Tiling<Lanes, L>::ROW],
-        int32_t tile, Serial& serial) {
+        typename Lanes::Vector (&sums)[Tiling<Lanes, L>::GROUPS][L],
+        double (&rows)[2][L * Tiling<Lanes, L>::ROW], int32_t tile, Serial& serial) {
     constexpr int32_t TILE = Tiling<Lanes, L>::TILE;
     const int32_t chainFirst = tile * TILE;
     const TilePlace<T> place{chunk, rows[tile & 1], chainFirst, chainFirst + 2 * TILE};
-    tileSteps<Lanes, L, CHECKED, SUMS, 0>(chunk.window + 2 * (chainFirst + TILE), taps, sums,
-                                          place, serial);
+    tileSteps<Lanes, L, CHECKED, SUMS, 0>(chunk.window + 2 * (chainFirst + TILE), taps, sums, place,
+                                          serial);
     if constexpr (SUMS) storeSums<Lanes, L>(rows[(tile + 1) & 1], sums);
 }
 

@@ -454,6 +454,78 @@ TEST(FilterFormsLayout, CrossedChannelBuffersGiveThePlainResult) {
 
 namespace {
 
+// "Active" off, blocks of one fixed length: the output, the ring and the
+// clip indicator agree with the plain form block by block. One sample at
+// exactly -1 (it reaches full scale) and one NaN (it does not) sit at a
+// frame that falls, per length, in the vector part of the copy, its
+// scalar rest or the block's last 16 frames.
+struct DryCase {
+    int32_t length;
+    size_t fullScaleAt;
+    bool useDouble;
+    bool inPlace;
+};
+
+void PrintTo(const DryCase& r, std::ostream* os) {
+    *os << "block " << r.length << ", full scale at " << r.fullScaleAt
+        << (r.useDouble ? ", double" : ", float") << (r.inPlace ? ", in place" : "");
+}
+
+template <typename T>
+std::string firstDryDifference(const DryCase& row) {
+    FormPair<T> pair(FilterWetBlock::fastestForm(), 44100.0f, 512, 2, row.inPlace);
+    pair.both([](FilterProbe& f) { f.setAll(0.8f, 0.4f, 0.0f, 0.0f); });
+    Signal input = material(Material::NOISE, 2, row.useDouble, 11);
+    input[1][row.fullScaleAt] = -1.0;
+    input[0][row.fullScaleAt - 1] = std::numeric_limits<double>::quiet_NaN();
+    for (size_t start = 0; start + static_cast<size_t>(row.length) <= LENGTH;
+         start += static_cast<size_t>(row.length)) {
+        const std::string difference = pair.runBlock(input, start, row.length);
+        if (!difference.empty()) return difference;
+    }
+    return "";
+}
+
+class FilterFormsDry : public ::testing::TestWithParam<DryCase> {};
+
+TEST_P(FilterFormsDry, FixedCutsGiveThePlainResult) {
+    const DryCase& row = GetParam();
+    const std::string difference =
+        row.useDouble ? firstDryDifference<double>(row) : firstDryDifference<float>(row);
+    EXPECT_EQ(difference, "");
+}
+
+std::vector<DryCase> dryCases() {
+    std::vector<DryCase> cases;
+    // (length, frame): 1 and 16 have no copy at all; 17, 19 and 23 a
+    // short one; 64 and 333 long ones, the frame inside the copy, in its
+    // rest or among the last 16 frames.
+    const std::pair<int32_t, size_t> cuts[] = {{1, 700},   {16, 703},  {17, 1700}, {19, 1902},
+                                               {23, 1155}, {64, 1301}, {64, 1340}, {333, 1334},
+                                               {333, 1657}, {333, 1332}};
+    for (const auto& cut : cuts) {
+        for (bool useDouble : {false, true}) {
+            for (bool inPlace : {false, true}) {
+                cases.push_back({cut.first, cut.second, useDouble, inPlace});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, FilterFormsDry, ::testing::ValuesIn(dryCases()),
+                         [](const auto& info) {
+                             const DryCase& r = info.param;
+                             return "B" + std::to_string(r.length) + "_At" +
+                                    std::to_string(r.fullScaleAt) +
+                                    (r.useDouble ? "_Double" : "_Float") +
+                                    (r.inPlace ? "_InPlace" : "");
+                         });
+
+}  // namespace
+
+namespace {
+
 // A signalling NaN in float input comes out of the dry path quiet, as the
 // plain form's widening into the ring makes it, whichever form runs.
 TEST(FilterFormsLayout, SignallingNaNLeavesTheDryPathAsInThePlainForm) {
