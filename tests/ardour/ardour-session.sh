@@ -14,7 +14,8 @@ Usage: ardour-session.sh --format lxvst|lv2|vst3 --plugin ID --input IN.wav --ou
   --input    WAV (16/24/32-bit PCM or float) played on the track from time 0
   --output   the export: 32-bit float WAV, the input's rate, channels and length
   --param    nth parameter (0-based, Ardour's count) or label = value in the
-             plug-in's units (normalised 0..1 for VST); repeatable
+             units Ardour uses (VST 2.4 normalised, LV2 port value, VST3 plain
+             value); repeatable
   --block    Dummy backend period in frames (default 512)
   --report   after reopening the saved session: "index<TAB>label<TAB>value" lines
   --keep     keep the session and the temporary home in DIR

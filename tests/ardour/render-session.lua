@@ -132,11 +132,15 @@ local types = { lxvst = ARDOUR.PluginType.LXVST, lv2 = ARDOUR.PluginType.LV2, vs
 local ptype = types[pluginType]
 if not ptype then fail("unknown format " .. pluginType) end
 
--- The plug-in by path (LXVST .so, VST3 bundle), URI (LV2) or name.
+-- The plug-in by path (LXVST .so; VST3: the bundle holding the module), URI
+-- (LV2) or name.
+local function named(candidate)
+  return candidate.unique_id == pluginId or candidate.name == pluginId or candidate.path == pluginId
+    or candidate.path:sub(1, #pluginId + 1) == pluginId .. "/"
+end
 local info = nil
 for candidate in ARDOUR.LuaAPI.list_plugins():iter() do
-  if candidate.type == ptype and (candidate.unique_id == pluginId or candidate.name == pluginId
-      or candidate.path == pluginId) then
+  if candidate.type == ptype and named(candidate) then
     info = candidate
     break
   end
