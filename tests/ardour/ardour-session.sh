@@ -98,9 +98,16 @@ export ARDOUR_SESSION_SCRIPTS=$XDG_CONFIG_HOME/ardour7/scripts ARDOUR_SESSION_DI
   ARDOUR_SESSION_PRESET=$preset_id ARDOUR_SESSION_PARAMS=$joined ARDOUR_SESSION_REPORT=${report:-$work/report.txt}
 
 # Ardour prints much that is not about the test; keep it for failures only.
+# ARDOUR_SESSION_GDB=1 runs Ardour under gdb, which prints the backtraces of
+# a crash into the log.
 run_lua() {
-  local script=$1 log=$2
-  if ! timeout 300 ardour7-lua "$here/$script" </dev/null >"$log" 2>&1; then
+  local script=$1 log=$2 command=(ardour7-lua "$here/$script")
+  if [[ ${ARDOUR_SESSION_GDB:-} == 1 ]]; then
+    command=(env LD_LIBRARY_PATH=/usr/lib/ardour7 ARDOUR_DATA_PATH=/usr/share/ardour7 ARDOUR_CONFIG_PATH=/etc/ardour7
+      ARDOUR_DLL_PATH=/usr/lib/ardour7 gdb -q -batch -return-child-result -ex run -ex "thread apply all bt"
+      --args /usr/lib/ardour7/luasession "$here/$script")
+  fi
+  if ! timeout 300 "${command[@]}" </dev/null >"$log" 2>&1; then
     cat "$log" >&2
     echo "ardour-session: $script failed" >&2
     exit 1
