@@ -101,7 +101,8 @@ export ARDOUR_SESSION_SCRIPTS=$XDG_CONFIG_HOME/ardour7/scripts ARDOUR_SESSION_DI
 # ARDOUR_SESSION_GDB=1 runs Ardour under gdb, which prints the backtraces of
 # a crash into the log.
 run_lua() {
-  local script=$1 log=$2 command=(ardour7-lua "$here/$script")
+  local script=$1 log=$2
+  local command=(ardour7-lua "$here/$script")
   if [[ ${ARDOUR_SESSION_GDB:-} == 1 ]]; then
     command=(env LD_LIBRARY_PATH=/usr/lib/ardour7 ARDOUR_DATA_PATH=/usr/share/ardour7 ARDOUR_CONFIG_PATH=/etc/ardour7
       ARDOUR_DLL_PATH=/usr/lib/ardour7 gdb -q -batch -return-child-result -ex run -ex "thread apply all bt"
