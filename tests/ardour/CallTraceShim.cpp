@@ -41,12 +41,6 @@ std::map<VstInt32, long> overlaps;
 std::set<pthread_t> processThreads;
 std::set<pthread_t> dispatchThreads;
 
-// Requests a host may make between blocks without harm to the audio.
-bool harmless(VstInt32 opcode) {
-    return opcode == effEditIdle || opcode == effGetParamDisplay || opcode == effGetParamLabel ||
-           opcode == effGetParamName || opcode == effGetProgram || opcode == effGetChunk;
-}
-
 // Appends to a line of limited length; the text is cut at the end.
 __attribute__((format(printf, 3, 4))) void append(char* line, size_t& used, const char* format,
                                                   ...) {
@@ -89,7 +83,7 @@ VstIntPtr dispatch(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr value, v
     {
         std::lock_guard<std::mutex> hold(recordLock);
         dispatchThreads.insert(pthread_self());
-        if (processing.load() > 0 && !harmless(opcode)) ++overlaps[opcode];
+        if (processing.load() > 0) ++overlaps[opcode];
     }
     if (opcode == effSetBlockSize) blockSize = static_cast<long>(value);
     if (opcode == effClose) writeReport();
