@@ -9,8 +9,9 @@
 
 #include "Fft.h"
 #include "FrequencyResponse.h"
-#include "Options.h"
-#include "PlotOptions.h"
+#include "ResponseOptions.h"
+#include "ScreenshotOptions.h"
+#include "UsageError.h"
 #include "ResponsePlot.h"
 
 using namespace vodrin::render;
@@ -144,7 +145,7 @@ TEST(ToolsResponseOptions, ReadsEveryOption) {
                                     "--csv", "p.csv"};
   std::vector<char*> args = argv(words);
   const ResponseOptions o = parseResponseOptions(static_cast<int>(words.size()), args.data());
-  EXPECT_EQ(o.plugin, "f.so");
+  EXPECT_EQ(o.plugin.plugin, "f.so");
   EXPECT_EQ(o.output, "p.png");
   EXPECT_EQ(o.sampleRate, 48000.0);
   EXPECT_EQ(o.length, 4096);
@@ -184,10 +185,10 @@ TEST(ToolsScreenshotOptions, ReadsAndRefuses) {
                                     "--idle-ms=50"};
   std::vector<char*> args = argv(words);
   const ScreenshotOptions o = parseScreenshotOptions(static_cast<int>(words.size()), args.data());
-  EXPECT_EQ(o.plugin, "f.so");
+  EXPECT_EQ(o.plugin.plugin, "f.so");
   EXPECT_EQ(o.output, "s.png");
-  ASSERT_EQ(o.parameters.size(), 1u);
-  EXPECT_EQ(o.parameters[0].value, 0.25f);
+  ASSERT_EQ(o.plugin.parameters.size(), 1u);
+  EXPECT_EQ(o.plugin.parameters[0].value, 0.25f);
   EXPECT_EQ(o.idleMs, 50);
   const std::vector<std::vector<std::string>> bad = {
       {"screenshot", "f.so"}, {"screenshot", "f.so", "-o", "s.png", "--idle-ms", "-1"},
