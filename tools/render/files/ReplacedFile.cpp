@@ -91,7 +91,10 @@ ReplacedFile::ReplacedFile(const std::string& path) : path_(path) {
     std::call_once(gHandlersInstalled, installHandlers);
     const size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") throw HostError(cannotWrite(path, EISDIR));
+    struct stat existing {};
+    if (name.empty() || name == "." || name == ".." ||
+        (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)))
+        throw HostError(cannotWrite(path, EISDIR));
     std::string pattern = folderOf(path) + "." + name + "-XXXXXX";
     // The name is made in the signal handler's own slot, so no signal misses it.
     slot_ = claimSlot(pattern);

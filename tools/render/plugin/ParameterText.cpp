@@ -205,8 +205,23 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
     }
     const Sample& first = scan.front();
     const Sample& last = scan.back();
-    std::string message = "parameter " + quoted(name) + " never shows " + quoted(text) + "; its texts go from " +
-                          quoted(first.display) + " to " + quoted(last.display);
+    std::vector<std::string> texts;  // the distinct texts, in the order of the range
+    for (const Sample& s : scan)
+        if (texts.empty() || texts.back() != s.display) texts.push_back(s.display);
+    std::string message = "parameter " + quoted(name) + " never shows " + quoted(text);
+    if (texts.size() <= 8) {
+        message += "; it shows ";
+        for (size_t i = 0; i < texts.size(); ++i)
+            message += (i == 0 ? "" : i + 1 == texts.size() ? " or " : ", ") + quoted(texts[i]);
+    } else {
+        message += "; its texts go from " + quoted(first.display) + " to " + quoted(last.display);
+    }
+    if (wanted.numeric && !wanted.unit.empty() && first.shown.numeric) {
+        double offset = 0.0;
+        if (!numericOffset(first.shown, wanted, offset))
+            message += " (in " + (first.shown.unit.empty() ? std::string("no unit") : first.shown.unit) +
+                       ", not " + wanted.unit + ")";
+    }
     // The nearest it comes, when the texts are numbers in a unit of the same kind.
     const Sample* nearest = nullptr;
     double distance = INFINITY;

@@ -27,10 +27,15 @@ std::string describeFormat(int format) {
 
 std::string soundFileReason(const char* message) {
     std::string text = message ? message : "";
-    static const std::string kSystem = "System error";
-    if (text.compare(0, kSystem.size(), kSystem) == 0) {
+    // "System error : ..." and "Error : ..." lead the reason with a word of their own.
+    for (const char* lead : {"System error", "Error"}) {
+        const std::string prefix = lead;
         const size_t colon = text.find(':');
-        text = colon == std::string::npos ? "" : text.substr(colon + 1);
+        if (text.compare(0, prefix.size(), prefix) == 0 && colon != std::string::npos &&
+            text.find_first_not_of(' ', prefix.size()) == colon) {
+            text = text.substr(colon + 1);
+            break;
+        }
     }
     while (!text.empty() && (text.front() == ' ')) text.erase(text.begin());
     while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\n'))

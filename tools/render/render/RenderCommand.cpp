@@ -82,9 +82,9 @@ int renderCommand(int argc, char** argv) {
         throw UsageError("--rate is for the demo; a file renders at its own rate");
     const std::string output = options.output.empty() ? "demo.wav" : options.output;
     const std::string pluginPath = resolvePluginPath(options.plugin.plugin);
+    checkFiles(options, pluginPath, output);
     // A container this build cannot write is refused before anything is read.
     outputFormatFor(output, options.format, kDemoFormat);
-    checkFiles(options, pluginPath, output);
 
     std::unique_ptr<FrameSource> source;
     int sourceFormat = kDemoFormat;

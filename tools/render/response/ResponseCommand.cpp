@@ -53,6 +53,17 @@ std::string curveLabel(const ResponseSetting& setting) {
   return setting.parameters.empty() ? "defaults" : setting.text;
 }
 
+// Texts that say too little (a plug-in showing "6.0 dB" at both ends of a
+// tilt) would give two curves one name: those also say how they were set.
+void distinguishLegends(std::vector<MeasuredResponse>& curves) {
+  std::vector<bool> shared(curves.size(), false);
+  for (size_t a = 0; a < curves.size(); ++a)
+    for (size_t b = a + 1; b < curves.size(); ++b)
+      if (curves[a].legend == curves[b].legend) shared[a] = shared[b] = true;
+  for (size_t c = 0; c < curves.size(); ++c)
+    if (shared[c] && curves[c].legend != curves[c].label) curves[c].legend += " (" + curves[c].label + ")";
+}
+
 void writeCsv(ReplacedFile& target, const std::vector<MeasuredResponse>& curves, double sampleRate, bool phase) {
   const std::string& path = target.path();
   std::ofstream out(target.temporaryPath());
@@ -149,6 +160,7 @@ int responseCommand(int argc, char** argv) {
     curve.label = curveLabel(setting);
     request.curves.push_back(std::move(curve));
   }
+  distinguishLegends(request.curves);
   if (csv) writeCsv(*csv, request.curves, options.sampleRate, options.phase);
   writeResponsePlot(request, plot.temporaryPath(), plot.path());
   // Both complete before either takes its name.
@@ -158,6 +170,8 @@ int responseCommand(int argc, char** argv) {
               request.curves.size(), request.curves.size() == 1 ? "" : "s", options.sampleRate, options.length,
               request.curves.front().doublePrecision ? "double" : "single", request.curves.front().latency,
               options.output.c_str());
+  for (size_t c = 0; c < request.curves.size(); ++c)
+    std::printf("curve %zu: %s\n", c + 1, request.curves[c].legend.c_str());
   return kExitOk;
 }
 
