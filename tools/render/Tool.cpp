@@ -29,7 +29,9 @@ int helpCommand(int, char**) {
 }
 
 #ifdef VODRIN_HAVE_VALIDATE
-int validateCommand(int argc, char** argv) { return vodrinValidateMain(argc, argv); }
+int validateCommand(int argc, char** argv) {
+    return vodrinValidateMain(argc, argv);
+}
 #endif
 
 const Subcommand* findSubcommand(const char* name) {
@@ -60,7 +62,9 @@ std::string formatList() {
 
 }  // namespace
 
-std::string versionText() { return std::string("vodrin-render ") + VODRIN_VERSION + "\n"; }
+std::string versionText() {
+    return std::string("vodrin-render ") + VODRIN_VERSION + "\n";
+}
 
 const std::vector<Subcommand>& subcommands() {
     static const std::vector<Subcommand> kCommands = {
@@ -89,64 +93,63 @@ std::string usageText() {
         std::snprintf(line, sizeof line, "  %-10s %s\n", command.name, command.summary);
         text += line;
     }
-    text +=
-        "\n"
-        "  vodrin-render [render] [OPTIONS] [INPUT]\n"
-        "      INPUT is a WAV, FLAC, AIFF or Ogg file. The output's container follows\n"
-        "      its extension (" +
-        formatList() +
-        ") or --format; the sample\n"
-        "      format, rate, channel count and length follow the input. Without INPUT\n"
-        "      a built-in demo (noise bursts, then a sine sweep from 20 Hz to 20 kHz)\n"
-        "      is rendered, to demo.wav unless -o names another file.\n"
-        "  vodrin-render info|params|chunk [OPTIONS] [PLUGIN]\n"
-        "  vodrin-render screenshot PLUGIN -o FILE.png [--param NAME=VALUE ...]\n"
-        "      [--idle-ms N]\n"
-        "  vodrin-render response PLUGIN -o FILE.png [--rate HZ] [--length N]\n"
-        "      [--setting \"NAME=V,NAME=V\" ...] [--phase] [--csv FILE] [--range LOW:HIGH]\n"
-        "  vodrin-render bench PLUGIN [--rate HZ] [--block N] [--channels C]\n"
-        "      [--param ...] [--seconds S] [--repeats N] [--double]\n"
-        "      (vodrin-render COMMAND --help: that command's options)\n"
-        "\n"
-        "Options:\n"
-        "  -p, --plugin FILE       the plug-in .so (default: ~/.vst/vodrin-filter.so,\n"
-        "                          then the one in the build tree)\n"
-        "  -o, --output FILE       output audio file (required with INPUT; demo.wav\n"
-        "                          for the demo)\n"
-        "      --format NAME       the output's container whatever its extension\n"
-        "  -b, --block N           block size in frames, 1 to 65536 (default 512)\n"
-        "  -r, --rate HZ           sample rate for the demo and for info (default 44100)\n"
-        "      --double            process in double precision (refused when the\n"
-        "                          plug-in cannot)\n"
-        "      --param NAME=VALUE  set a parameter, by name or index (repeatable), to\n"
-        "                          a normalised value from 0 to 1 (\"EQ Gain=0.3\") or\n"
-        "                          to the plug-in's own text for it (\"EQ Gain=6 dB\",\n"
-        "                          \"Active=Off\"; \"EQ Gain:=6\" for a bare number)\n"
-        "      --chunk FILE        restore this state chunk first\n"
-        "      --save-chunk FILE   store the state chunk afterwards\n"
-        "      --compensate-latency\n"
-        "                          drop the plug-in's first initialDelay output frames\n"
-        "                          and flush its tail, so output lines up with input\n"
-        "      --gain DB           scale the output by DB decibels before writing\n"
-        "      --allow-truncated   render an input that ends before its header says\n"
-        "                          (refused otherwise)\n"
-        "  -h, --help              print this text\n"
-        "      --version           print the version\n"
-        "\n"
-        "Channels: a mono file feeds every plug-in input and is written from the\n"
-        "plug-in's first output; a file with more channels feeds the inputs one to\n"
-        "one (spare inputs get silence) and is written from the same outputs. A file\n"
-        "with more channels than the plug-in has inputs or outputs is refused.\n"
-        "\n"
-        "Files: no output may be a file the command reads (the input, the plug-in,\n"
-        "the chunk) or another output. Each output is written under a temporary\n"
-        "name beside it and takes its name only when complete.\n"
-        "\n"
-        "A render whose output reaches full scale says how many samples did and\n"
-        "the peak level.\n"
-        "\n"
-        "Exit codes: 0 done, 1 failed (file or plug-in), 2 wrong command line\n"
-        "(unknown command, option or parameter, a bad value, a file clash).\n";
+    text += "\n"
+            "  vodrin-render [render] [OPTIONS] [INPUT]\n"
+            "      INPUT is a WAV, FLAC, AIFF or Ogg file. The output's container follows\n"
+            "      its extension (" +
+            formatList() +
+            ") or --format; the sample\n"
+            "      format, rate, channel count and length follow the input. Without INPUT\n"
+            "      a built-in demo (noise bursts, then a sine sweep from 20 Hz to 20 kHz)\n"
+            "      is rendered, to demo.wav unless -o names another file.\n"
+            "  vodrin-render info|params|chunk [OPTIONS] [PLUGIN]\n"
+            "  vodrin-render screenshot PLUGIN -o FILE.png [--param NAME=VALUE ...]\n"
+            "      [--idle-ms N]\n"
+            "  vodrin-render response PLUGIN -o FILE.png [--rate HZ] [--length N]\n"
+            "      [--setting \"NAME=V,NAME=V\" ...] [--phase] [--csv FILE] [--range LOW:HIGH]\n"
+            "  vodrin-render bench PLUGIN [--rate HZ] [--block N] [--channels C]\n"
+            "      [--param ...] [--seconds S] [--repeats N] [--double]\n"
+            "      (vodrin-render COMMAND --help: that command's options)\n"
+            "\n"
+            "Options:\n"
+            "  -p, --plugin FILE       the plug-in .so (default: ~/.vst/vodrin-filter.so,\n"
+            "                          then the one in the build tree)\n"
+            "  -o, --output FILE       output audio file (required with INPUT; demo.wav\n"
+            "                          for the demo)\n"
+            "      --format NAME       the output's container whatever its extension\n"
+            "  -b, --block N           block size in frames, 1 to 65536 (default 512)\n"
+            "  -r, --rate HZ           sample rate for the demo and for info (default 44100)\n"
+            "      --double            process in double precision (refused when the\n"
+            "                          plug-in cannot)\n"
+            "      --param NAME=VALUE  set a parameter, by name or index (repeatable), to\n"
+            "                          a normalised value from 0 to 1 (\"EQ Gain=0.3\") or\n"
+            "                          to the plug-in's own text for it (\"EQ Gain=6 dB\",\n"
+            "                          \"Active=Off\"; \"EQ Gain:=6\" for a bare number)\n"
+            "      --chunk FILE        restore this state chunk first\n"
+            "      --save-chunk FILE   store the state chunk afterwards\n"
+            "      --compensate-latency\n"
+            "                          drop the plug-in's first initialDelay output frames\n"
+            "                          and flush its tail, so output lines up with input\n"
+            "      --gain DB           scale the output by DB decibels before writing\n"
+            "      --allow-truncated   render an input that ends before its header says\n"
+            "                          (refused otherwise)\n"
+            "  -h, --help              print this text\n"
+            "      --version           print the version\n"
+            "\n"
+            "Channels: a mono file feeds every plug-in input and is written from the\n"
+            "plug-in's first output; a file with more channels feeds the inputs one to\n"
+            "one (spare inputs get silence) and is written from the same outputs. A file\n"
+            "with more channels than the plug-in has inputs or outputs is refused.\n"
+            "\n"
+            "Files: no output may be a file the command reads (the input, the plug-in,\n"
+            "the chunk) or another output. Each output is written under a temporary\n"
+            "name beside it and takes its name only when complete.\n"
+            "\n"
+            "A render whose output reaches full scale says how many samples did and\n"
+            "the peak level.\n"
+            "\n"
+            "Exit codes: 0 done, 1 failed (file or plug-in), 2 wrong command line\n"
+            "(unknown command, option or parameter, a bad value, a file clash).\n";
     return text;
 }
 

@@ -55,7 +55,8 @@ int benchCommand(int argc, char** argv) {
                          std::to_string(inputs) + " input(s)");
     if (plugin->numOutputs() < 1) throw HostError("the plug-in has no audio output");
     if (!plugin->setProcessPrecision(options.doublePrecision))
-        throw HostError("the plug-in cannot process in double precision (no canDoubleReplacing flag)");
+        throw HostError(
+            "the plug-in cannot process in double precision (no canDoubleReplacing flag)");
     plugin->host().setProcessLevel(kRealtimeProcessLevel);
     plugin->prepare(options.sampleRate, options.blockSize);
 
@@ -79,7 +80,8 @@ int benchCommand(int argc, char** argv) {
                 static_cast<long long>(result.blocksPerRepeat));
     for (size_t i = 0; i < result.nsPerFrame.size(); ++i)
         std::printf("repeat %zu: %.2f ns per frame, realtime factor %.1f\n", i + 1,
-                    result.nsPerFrame[i], realtimeFactor(result.nsPerFrame[i], settings.sampleRate));
+                    result.nsPerFrame[i],
+                    realtimeFactor(result.nsPerFrame[i], settings.sampleRate));
     const double median = medianOf(result.nsPerFrame);
     const auto [fastest, slowest] =
         std::minmax_element(result.nsPerFrame.begin(), result.nsPerFrame.end());

@@ -27,7 +27,8 @@ BenchOptions parseBenchOptions(int argc, char** argv) {
             const std::string text = args.value();
             options.seconds = parseNumber("--seconds", text);
             if (options.seconds < kMinBenchSeconds || options.seconds > kMaxBenchSeconds)
-                throw UsageError("--seconds expects a length from 0.01 to 3600 seconds, not " + text);
+                throw UsageError("--seconds expects a length from 0.01 to 3600 seconds, not " +
+                                 text);
         } else if (args.is({"--repeats"})) {
             options.repeats = parseWhole("--repeats", args.value(), 1, kMaxBenchRepeats);
         } else if (args.is({"--double"})) {

@@ -9,7 +9,7 @@ struct BenchOptions {
     PluginOptions plugin;
     double sampleRate = 44100.0;
     int blockSize = 512;
-    int channels = 0;  // inputs fed with noise; 0: all of them
+    int channels = 0;       // inputs fed with noise; 0: all of them
     double seconds = 10.0;  // of audio per repeat
     int repeats = 5;
     bool doublePrecision = false;

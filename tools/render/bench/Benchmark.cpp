@@ -55,7 +55,8 @@ BenchResult benchAs(PluginInstance& plugin, const BenchSettings& settings) {
     auto run = [&](int64_t frames) {
         int block = 0;
         for (int64_t done = 0; done < frames; done += settings.blockSize) {
-            const int count = static_cast<int>(std::min<int64_t>(settings.blockSize, frames - done));
+            const int count =
+                static_cast<int>(std::min<int64_t>(settings.blockSize, frames - done));
             process(plugin, inputs[static_cast<size_t>(block)], output, count);
             block = (block + 1) % kDistinctBlocks;
         }

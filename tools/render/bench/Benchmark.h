@@ -14,7 +14,7 @@ namespace vodrin::render {
 struct BenchSettings {
     double sampleRate = 44100.0;
     int blockSize = 512;
-    int channels = 1;  // plug-in inputs fed with noise, the others silence
+    int channels = 1;       // plug-in inputs fed with noise, the others silence
     double seconds = 10.0;  // of audio per repeat
     int repeats = 5;
     bool doublePrecision = false;

@@ -9,7 +9,7 @@ namespace vodrin::render {
 namespace {
 
 struct Identity {
-    bool exists = false;  // the file itself: dev and ino
+    bool exists = false;       // the file itself: dev and ino
     bool folderKnown = false;  // a file still to be made: its folder's dev and ino, and its name
     dev_t dev = 0;
     ino_t ino = 0;
@@ -42,12 +42,13 @@ Identity identityOf(const std::string& path) {
 
 bool sameFile(const Identity& a, const Identity& b) {
     if (a.exists && b.exists) return a.dev == b.dev && a.ino == b.ino;
-    if (a.folderKnown && b.folderKnown)
-        return a.dev == b.dev && a.ino == b.ino && a.name == b.name;
+    if (a.folderKnown && b.folderKnown) return a.dev == b.dev && a.ino == b.ino && a.name == b.name;
     return false;
 }
 
-std::string named(const FileUse& use) { return use.role + " " + use.path; }
+std::string named(const FileUse& use) {
+    return use.role + " " + use.path;
+}
 
 }  // namespace
 

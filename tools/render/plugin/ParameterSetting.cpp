@@ -15,7 +15,8 @@ ParameterSetting parseParameterSetting(const std::string& text, const std::strin
         setting.text = text.substr(textForm + 2);
         setting.byText = true;
         if (setting.text.empty())
-            throw UsageError(option + " " + setting.name + ":= needs the plug-in's text for the value");
+            throw UsageError(option + " " + setting.name +
+                             ":= needs the plug-in's text for the value");
         return setting;
     }
     const size_t equals = text.rfind('=');

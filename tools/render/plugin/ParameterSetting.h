@@ -17,7 +17,8 @@ struct ParameterSetting {
 
 // Throws UsageError naming `option` ("--param") for a malformed setting or a
 // number outside 0..1.
-ParameterSetting parseParameterSetting(const std::string& text, const std::string& option = "--param");
+ParameterSetting parseParameterSetting(const std::string& text,
+                                       const std::string& option = "--param");
 
 // "NAME=VALUE" back, as the user would write it.
 std::string settingText(const ParameterSetting& setting);

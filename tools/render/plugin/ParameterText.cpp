@@ -63,7 +63,9 @@ struct Sample {
     bool match;
 };
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 std::string valueText(float value) {
     char text[32];
@@ -82,7 +84,8 @@ ShownText readShownText(const std::string& display, const std::string& label) {
     const double number = std::strtod(start, &end);
     const std::string digits(start, static_cast<size_t>(end - start));
     // "inf", "nan" and hexadecimal are words here, not numbers.
-    const bool decimal = !digits.empty() && digits.find_first_of("0123456789") != std::string::npos &&
+    const bool decimal = !digits.empty() &&
+                         digits.find_first_of("0123456789") != std::string::npos &&
                          digits.find_first_of("xXnN") == std::string::npos;
     if (!decimal || !std::isfinite(number)) return shown;
     shown.numeric = true;
@@ -91,9 +94,10 @@ ShownText readShownText(const std::string& display, const std::string& label) {
     const size_t exponent = digits.find_first_of("eE");
     int decimals = 0;
     if (point != std::string::npos)
-        decimals = static_cast<int>((exponent == std::string::npos ? digits.size() : exponent) - point - 1);
-    shown.halfStep = exponent == std::string::npos ? 0.5 * std::pow(10.0, -decimals)
-                                                   : std::fabs(number) * 1e-6;
+        decimals = static_cast<int>((exponent == std::string::npos ? digits.size() : exponent) -
+                                    point - 1);
+    shown.halfStep =
+        exponent == std::string::npos ? 0.5 * std::pow(10.0, -decimals) : std::fabs(number) * 1e-6;
     shown.unit = trimmed(end);
     if (shown.unit.empty()) shown.unit = trimmed(label);
     return shown;
@@ -161,8 +165,10 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
         // A run at an end of the range is set at that end (a switch at 0 or 1),
         // any other at its middle, away from the edges where the text changes.
         float value = scan[(i + last) / 2].value;
-        if (i == 0) value = 0.0f;
-        else if (last == scan.size() - 1) value = 1.0f;
+        if (i == 0)
+            value = 0.0f;
+        else if (last == scan.size() - 1)
+            value = 1.0f;
         found.push_back(value);
         i = last;
     }
@@ -187,8 +193,10 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
                     break;
                 }
                 if (!numericOffset(m.shown, wanted, offset)) break;
-                if ((offset < 0.0) == rising) low = middle;
-                else high = middle;
+                if ((offset < 0.0) == rising)
+                    low = middle;
+                else
+                    high = middle;
             }
         }
     }
@@ -201,7 +209,8 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
         std::string where;
         for (float value : found) where += (where.empty() ? "" : " and ") + valueText(value);
         throw UsageError("parameter " + quoted(name) + " shows " + quoted(text) +
-                         " at more than one value (" + where + "); give a normalised value instead");
+                         " at more than one value (" + where +
+                         "); give a normalised value instead");
     }
     const Sample& first = scan.front();
     const Sample& last = scan.back();
@@ -219,7 +228,8 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
     if (wanted.numeric && !wanted.unit.empty() && first.shown.numeric) {
         double offset = 0.0;
         if (!numericOffset(first.shown, wanted, offset))
-            message += " (in " + (first.shown.unit.empty() ? std::string("no unit") : first.shown.unit) +
+            message += " (in " +
+                       (first.shown.unit.empty() ? std::string("no unit") : first.shown.unit) +
                        ", not " + wanted.unit + ")";
     }
     // The nearest it comes, when the texts are numbers in a unit of the same kind.
@@ -233,7 +243,8 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
         }
     }
     if (nearest)
-        message += "; the nearest is " + quoted(nearest->display) + " at " + valueText(nearest->value);
+        message +=
+            "; the nearest is " + quoted(nearest->display) + " at " + valueText(nearest->value);
     throw UsageError(message);
 }
 

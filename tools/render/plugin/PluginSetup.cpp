@@ -38,7 +38,8 @@ std::string resolvePluginPath(const std::string& given) {
     candidates.push_back(VODRIN_DEFAULT_PLUGIN);
     for (const std::string& candidate : candidates)
         if (fileExists(candidate)) return candidate;
-    throw UsageError("no plug-in given (--plugin FILE) and no vodrin-filter.so installed in ~/.vst");
+    throw UsageError(
+        "no plug-in given (--plugin FILE) and no vodrin-filter.so installed in ~/.vst");
 }
 
 std::string parameterNameList(PluginInstance& plugin) {
@@ -64,8 +65,10 @@ VstInt32 parameterIndexFor(PluginInstance& plugin, const std::string& name) {
 void applyParameters(PluginInstance& plugin, const std::vector<ParameterSetting>& settings) {
     for (const ParameterSetting& setting : settings) {
         const VstInt32 index = parameterIndexFor(plugin, setting.name);
-        if (setting.byText) setParameterByText(plugin, index, setting.text);
-        else plugin.setParameter(index, setting.value);
+        if (setting.byText)
+            setParameterByText(plugin, index, setting.text);
+        else
+            plugin.setParameter(index, setting.value);
     }
 }
 

@@ -54,8 +54,8 @@ AudioFileReader::AudioFileReader(const std::string& path) : path_(path) {
         file_ = nullptr;
         throw HostError("audio file " + path + " has no usable channels or sample rate");
     }
-    format_ = AudioFormat{info.format, info.channels, info.samplerate,
-                          static_cast<int64_t>(info.frames)};
+    format_ =
+        AudioFormat{info.format, info.channels, info.samplerate, static_cast<int64_t>(info.frames)};
     announced_ = vodrin::render::announcedFrames(path, info.format);
 }
 
@@ -65,7 +65,8 @@ AudioFileReader::~AudioFileReader() {
 
 void AudioFileReader::checkRead() {
     if (sf_error(file_) != SF_ERR_NO_ERROR)
-        throw HostError("cannot read audio file " + path_ + ": " + soundFileReason(sf_strerror(file_)));
+        throw HostError("cannot read audio file " + path_ + ": " +
+                        soundFileReason(sf_strerror(file_)));
 }
 
 int64_t AudioFileReader::read(float* interleaved, int64_t frames) {

@@ -17,9 +17,9 @@ struct Container {
 };
 
 const Container kContainers[] = {
-    {"wav", SF_FORMAT_WAV, SF_FORMAT_PCM_24},   {"flac", SF_FORMAT_FLAC, SF_FORMAT_PCM_24},
-    {"aiff", SF_FORMAT_AIFF, SF_FORMAT_PCM_24}, {"aif", SF_FORMAT_AIFF, SF_FORMAT_PCM_24},
-    {"ogg", SF_FORMAT_OGG, SF_FORMAT_VORBIS},   {"oga", SF_FORMAT_OGG, SF_FORMAT_VORBIS},
+    {"wav", SF_FORMAT_WAV, SF_FORMAT_PCM_24},          {"flac", SF_FORMAT_FLAC, SF_FORMAT_PCM_24},
+    {"aiff", SF_FORMAT_AIFF, SF_FORMAT_PCM_24},        {"aif", SF_FORMAT_AIFF, SF_FORMAT_PCM_24},
+    {"ogg", SF_FORMAT_OGG, SF_FORMAT_VORBIS},          {"oga", SF_FORMAT_OGG, SF_FORMAT_VORBIS},
     {"mp3", SF_FORMAT_MPEG, SF_FORMAT_MPEG_LAYER_III},
 };
 
@@ -92,8 +92,8 @@ int outputFormatFor(const std::string& output, const std::string& requested, int
     if (extension.empty()) return sourceFormat;
     const Container* container = find(extension);
     if (!container || containerNamed(extension) == 0)
-        throw UsageError("cannot write ." + extension + " files (" + output + "); this build writes " +
-                         containerList() + ", by extension or --format");
+        throw UsageError("cannot write ." + extension + " files (" + output +
+                         "); this build writes " + containerList() + ", by extension or --format");
     return withSubtype(*container, sourceFormat);
 }
 
@@ -119,23 +119,34 @@ bool clipsAtFullScale(int format) {
     case SF_FORMAT_OPUS:
     case SF_FORMAT_MPEG_LAYER_I:
     case SF_FORMAT_MPEG_LAYER_II:
-    case SF_FORMAT_MPEG_LAYER_III: return false;
-    default: return true;
+    case SF_FORMAT_MPEG_LAYER_III:
+        return false;
+    default:
+        return true;
     }
 }
 
 std::string sampleFormatWords(int format) {
     switch (format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_S8:
-    case SF_FORMAT_PCM_U8: return "8-bit";
-    case SF_FORMAT_PCM_16: return "16-bit";
-    case SF_FORMAT_PCM_24: return "24-bit";
-    case SF_FORMAT_PCM_32: return "32-bit";
-    case SF_FORMAT_FLOAT: return "float";
-    case SF_FORMAT_DOUBLE: return "double";
-    case SF_FORMAT_VORBIS: return "Vorbis";
-    case SF_FORMAT_MPEG_LAYER_III: return "MP3";
-    default: return "encoded";
+    case SF_FORMAT_PCM_U8:
+        return "8-bit";
+    case SF_FORMAT_PCM_16:
+        return "16-bit";
+    case SF_FORMAT_PCM_24:
+        return "24-bit";
+    case SF_FORMAT_PCM_32:
+        return "32-bit";
+    case SF_FORMAT_FLOAT:
+        return "float";
+    case SF_FORMAT_DOUBLE:
+        return "double";
+    case SF_FORMAT_VORBIS:
+        return "Vorbis";
+    case SF_FORMAT_MPEG_LAYER_III:
+        return "MP3";
+    default:
+        return "encoded";
     }
 }
 

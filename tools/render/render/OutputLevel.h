@@ -12,9 +12,9 @@
 namespace vodrin::render {
 
 struct LevelReport {
-    double peak = 0.0;  // largest magnitude written
+    double peak = 0.0;               // largest magnitude written
     int64_t atOrAboveFullScale = 0;  // samples with a magnitude of 1.0 or more
-    int64_t notFinite = 0;  // NaN or infinity
+    int64_t notFinite = 0;           // NaN or infinity
 };
 
 class LevelMeterSink : public FrameSink {
@@ -43,6 +43,6 @@ double peakDbfs(double peak);
 // many samples, the peak in dBFS, what the file holds) or was not finite;
 // none when neither happened.
 std::vector<std::string> clippingWarnings(const LevelReport& report, bool clippedByFormat,
-                            const std::string& formatWords);
+                                          const std::string& formatWords);
 
 }  // namespace vodrin::render

@@ -40,7 +40,9 @@ ProgressBar::ProgressBar(int64_t totalFrames, double sampleRate)
     if (enabled_) columns_ = terminalColumns(STDERR_FILENO);
 }
 
-ProgressBar::~ProgressBar() { finish(); }
+ProgressBar::~ProgressBar() {
+    finish();
+}
 
 void ProgressBar::update(int64_t framesDone) {
     if (!enabled_) return;

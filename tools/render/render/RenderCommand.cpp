@@ -59,8 +59,8 @@ std::unique_ptr<AudioFileReader> openInput(const std::string& path, bool allowTr
     auto reader = std::make_unique<AudioFileReader>(path);
     if (!reader->truncated()) return reader;
     const std::string what = path + " ends before its header says: it announces " +
-                             std::to_string(reader->announcedFrames()) + " frames, the file holds " +
-                             std::to_string(reader->length());
+                             std::to_string(reader->announcedFrames()) +
+                             " frames, the file holds " + std::to_string(reader->length());
     if (!allowTruncated)
         throw HostError(what + " (cut short?); --allow-truncated renders what is there");
     std::fprintf(stderr, "vodrin-render: warning: %s; rendering those\n", what.c_str());

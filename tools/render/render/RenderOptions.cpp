@@ -8,9 +8,14 @@ namespace {
 
 const std::vector<std::string>& renderOptionNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all = {"--help",   "--output", "--format",
-                                        "--block",  "--rate",   "--double",
-                                        "--compensate-latency", "--allow-truncated",
+        std::vector<std::string> all = {"--help",
+                                        "--output",
+                                        "--format",
+                                        "--block",
+                                        "--rate",
+                                        "--double",
+                                        "--compensate-latency",
+                                        "--allow-truncated",
                                         "--gain"};
         for (const std::string& name : pluginOptionNames()) all.push_back(name);
         return all;

@@ -14,7 +14,8 @@ void parseRange(const std::string& text, ResponseOptions& options) {
     // "LOW:HIGH"; a comma is taken too, as "-24,12" reads naturally.
     const size_t split = text.find_first_of(":,", 1);
     if (split == std::string::npos)
-        throw UsageError("--range expects LOW:HIGH in dB (for example -24:12), not \"" + text + "\"");
+        throw UsageError("--range expects LOW:HIGH in dB (for example -24:12), not \"" + text +
+                         "\"");
     options.rangeLow = parseNumber("--range", text.substr(0, split));
     options.rangeHigh = parseNumber("--range", text.substr(split + 1));
     if (!(options.rangeHigh > options.rangeLow) ||
