@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -87,15 +88,22 @@ std::string cannotWrite(const std::string& path, int error) {
     return "cannot write " + path + ": " + std::strerror(error);
 }
 
-ReplacedFile::ReplacedFile(const std::string& path) : path_(path) {
+ReplacedFile::ReplacedFile(const std::string& path) : path_(path), target_(path) {
     std::call_once(gHandlersInstalled, installHandlers);
-    const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     struct stat existing {};
+    if (lstat(path.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
+        // Through a link the file it points to is replaced, not the link.
+        if (char* resolved = realpath(path.c_str(), nullptr)) {
+            target_ = resolved;
+            std::free(resolved);
+        }
+    }
+    const size_t slash = target_.find_last_of('/');
+    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
     if (name.empty() || name == "." || name == ".." ||
-        (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)))
+        (stat(target_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)))
         throw HostError(cannotWrite(path, EISDIR));
-    std::string pattern = folderOf(path) + "." + name + "-XXXXXX";
+    std::string pattern = folderOf(target_) + "." + name + "-XXXXXX";
     // The name is made in the signal handler's own slot, so no signal misses it.
     slot_ = claimSlot(pattern);
     char* made = slot_ >= 0 ? gTemporaryPaths[slot_] : pattern.data();
@@ -119,14 +127,15 @@ void ReplacedFile::commit() {
     if (committed_) return;
     struct stat existing {};
     const mode_t mode =
-        stat(path_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
+        stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
     const int fd = open(temporary_.c_str(), O_RDONLY);
     if (fd < 0) throw HostError(cannotWrite(path_, errno));
     const bool synced = fchmod(fd, mode) == 0 && fsync(fd) == 0;
     const int syncError = errno;
     close(fd);
     if (!synced) throw HostError(cannotWrite(path_, syncError));
-    if (rename(temporary_.c_str(), path_.c_str()) != 0) throw HostError(cannotWrite(path_, errno));
+    if (rename(temporary_.c_str(), target_.c_str()) != 0)
+        throw HostError(cannotWrite(path_, errno));
     committed_ = true;
     releaseSlot(slot_);
     slot_ = -1;

@@ -2,7 +2,8 @@
 // over its final name only once complete. Until then a file of that name is
 // left as it was, and a failed or interrupted command leaves nothing of its
 // own behind: the temporary file is removed when the object goes away
-// uncommitted, and when SIGINT, SIGTERM or SIGHUP ends the process.
+// uncommitted, and when SIGINT, SIGTERM or SIGHUP ends the process. An
+// output named through a symbolic link replaces the file the link points to.
 #pragma once
 
 #include <string>
@@ -28,6 +29,7 @@ public:
 
 private:
     std::string path_;
+    std::string target_;  // path_, or the file it links to
     std::string temporary_;
     int slot_ = -1;
     bool committed_ = false;
