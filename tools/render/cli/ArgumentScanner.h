@@ -26,6 +26,7 @@ public:
     std::string value();
     // For an option without a value; throws UsageError when it was given "=value".
     bool flag() const;
+    void noValue() const { flag(); }
     // Throws UsageError "unknown option X", with the nearest of `known` as a hint.
     [[noreturn]] void unknownOption(const std::vector<std::string>& known) const;
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "Commands.h"
@@ -13,7 +14,6 @@
 #include "HostError.h"
 #include "PluginInstance.h"
 #include "PluginSetup.h"
-#include "PrivateXServer.h"
 #include "ReplacedFile.h"
 #include "ScreenshotOptions.h"
 #include "X11Capture.h"
@@ -89,7 +89,7 @@ Pixels idleUntilDrawn(PluginInstance& plugin, HostWindow& window, int limitMs, b
   settled = false;
   for (int waited = 0;; waited += kIdleIntervalMs) {
     plugin.dispatch(effEditIdle);
-    window.pumpEvents();
+    window.pump();
     const bool grabNow = waited >= limitMs || (waited > 0 && waited % kGrabIntervalMs == 0);
     if (grabNow) {
       Pixels pixels = window.capture();
@@ -122,7 +122,9 @@ Pixels grabEditor(PluginInstance& plugin, int idleMs) {
   EditorSize size = editorSize(plugin);
   // Some editors know their size only once open: start from a common one.
   HostWindow window(plausible(size) ? size.width : 640, plausible(size) ? size.height : 480,
-                    plugin.effectName().empty() ? "vodrin-render" : plugin.effectName());
+                    WindowPlace{"", plugin.effectName().empty() ? "vodrin-render" : plugin.effectName()});
+  if (!window.available()) throw std::runtime_error("no X server: cannot open the display in $DISPLAY");
+  const host::WindowScope follows(plugin.host(), HostWindow::resizeFromPlugin, &window);
   if (plugin.dispatch(effEditOpen, 0, 0, window.handle()) == 0)
     throw HostError("the plug-in refused to open its editor (effEditOpen answered 0)");
   Pixels pixels;
@@ -142,7 +144,7 @@ Pixels grabEditor(PluginInstance& plugin, int idleMs) {
                    "be half drawn\n",
                    singleColour(pixels) ? "showing a single colour" : "changing", idleMs);
   }
-  window.pumpEvents();
+  window.pump();
   if (window.errorCount() > 0)
     std::fprintf(stderr, "vodrin-render: note: %d X errors while the editor was open\n", window.errorCount());
   return pixels;
