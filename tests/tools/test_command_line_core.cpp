@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"6.0", "dB", "6 Hz", false}, ShownCase{"-6.0", "dB", "-6 dB", true},
                       ShownCase{"2200.0", "Hz", "2.2 kHz", true},
                       ShownCase{"2.20 kHz", "", "2200 Hz", true},
+                                           ShownCase{"250", "ms", "0.25 s", true},
+                                           ShownCase{"250", "ms", "0.25 kHz", false},
                       ShownCase{"230", "Hz", "231 Hz", false}, ShownCase{"On", "", "on", true},
                       ShownCase{"Low  Cut", "", "low cut", true}, ShownCase{"Off", "", "On", false},
                       ShownCase{"-inf", "dB", "-inf dB", true},

@@ -42,16 +42,21 @@ std::string folded(const std::string& text) {
     return out;
 }
 
-// The factor a unit's prefix stands for, with the bare unit: "kHz" is 1000 "hz".
+// The factor a unit's prefix stands for, with the bare unit: "kHz" is 1000
+// "hz", "ms" 0.001 "s". Only units that audio plug-ins show with prefixes.
 double unitScale(const std::string& unit, std::string& base) {
     base = folded(unit);
-    if (base.size() > 1 && base[0] == 'k') {
-        base.erase(0, 1);
-        return 1000.0;
-    }
-    if (base.size() > 1 && base[0] == 'm' && base != "ms" && base[1] != 's') {
-        base.erase(0, 1);
-        return 0.001;
+    for (const char* bare : {"hz", "s"}) {
+        const std::string rest = base.size() > 1 ? base.substr(1) : "";
+        if (rest != bare) continue;
+        if (base[0] == 'k') {
+            base = rest;
+            return 1000.0;
+        }
+        if (base[0] == 'm') {
+            base = rest;
+            return 0.001;
+        }
     }
     return 1.0;
 }
