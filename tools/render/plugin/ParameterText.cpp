@@ -108,7 +108,12 @@ ShownText readShownText(const std::string& display, const std::string& label) {
     return shown;
 }
 
-static bool numericOffset(const ShownText& shown, const ShownText& wanted, double& offset) {
+// How far the shown number is from the wanted one, in the shown unit, and how
+// far it may be: half the last digit of the coarser of the two texts ("3.3"
+// asks for 3.25 to 3.35, "3.288000" shows it). False when either is no number
+// or the units differ in kind.
+static bool numericOffset(const ShownText& shown, const ShownText& wanted, double& offset,
+                          double& tolerance) {
     if (!shown.numeric || !wanted.numeric) return false;
     double scale = 1.0;
     if (!wanted.unit.empty() && folded(shown.unit) != folded(wanted.unit)) {
@@ -119,14 +124,20 @@ static bool numericOffset(const ShownText& shown, const ShownText& wanted, doubl
         scale = wantedScale / shownScale;
     }
     offset = shown.number - wanted.number * scale;
+    tolerance = std::max(shown.halfStep, wanted.halfStep * scale);
     return true;
+}
+
+static bool numericOffset(const ShownText& shown, const ShownText& wanted, double& offset) {
+    double tolerance = 0.0;
+    return numericOffset(shown, wanted, offset, tolerance);
 }
 
 bool showsText(const ShownText& shown, const ShownText& wanted) {
     if (!wanted.numeric || !shown.numeric) return shown.words == wanted.words;
-    double offset = 0.0;
-    return numericOffset(shown, wanted, offset) &&
-           std::fabs(offset) <= shown.halfStep * (1.0 + 1e-9) + 1e-12;
+    double offset = 0.0, tolerance = 0.0;
+    return numericOffset(shown, wanted, offset, tolerance) &&
+           std::fabs(offset) <= tolerance * (1.0 + 1e-9) + 1e-12;
 }
 
 std::string shownValue(PluginInstance& plugin, VstInt32 index) {
@@ -162,18 +173,68 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
 
     // Each run of matching values counts once; stepped parameters show one
     // text over a whole run.
+    auto offsetOf = [&](const Sample& sample) {
+        double offset = 0.0;
+        return numericOffset(sample.shown, wanted, offset) ? std::fabs(offset) : 0.0;
+    };
+    // Between a value and the neighbour on the other side of the number asked
+    // for, the one that shows it most nearly.
+    auto closer = [&](const std::vector<Sample>& grid, size_t at, float value) {
+        double offset = 0.0;
+        numericOffset(grid[at].shown, wanted, offset);
+        size_t other = at;
+        for (size_t neighbour : {at - 1, at + 1}) {
+            double side = 0.0;
+            if (neighbour < grid.size() && numericOffset(grid[neighbour].shown, wanted, side) &&
+                (side < 0.0) != (offset < 0.0))
+                other = neighbour;
+        }
+        if (other == at) return value;
+        float low = grid[std::min(at, other)].value, high = grid[std::max(at, other)].value;
+        double lowOffset = 0.0;
+        numericOffset(grid[std::min(at, other)].shown, wanted, lowOffset);
+        const bool rising = lowOffset < 0.0;
+        float bestValue = value;
+        double bestDistance = std::fabs(offset);
+        for (int step = 0; step < kNarrowingSteps; ++step) {
+            const float middle = low + (high - low) / 2.0f;
+            if (middle <= low || middle >= high) break;
+            const Sample m = sample(middle);
+            double here = 0.0;
+            if (!numericOffset(m.shown, wanted, here)) break;
+            if (std::fabs(here) < bestDistance) {
+                bestDistance = std::fabs(here);
+                bestValue = middle;
+            }
+            if (bestDistance <= m.shown.halfStep) break;
+            if ((here < 0.0) == rising)
+                low = middle;
+            else
+                high = middle;
+        }
+        return bestValue;
+    };
     std::vector<float> found;
     for (size_t i = 0; i < scan.size(); ++i) {
         if (!scan[i].match) continue;
         size_t last = i;
         while (last + 1 < scan.size() && scan[last + 1].match) ++last;
-        // A run at an end of the range is set at that end (a switch at 0 or 1),
-        // any other at its middle, away from the edges where the text changes.
-        float value = scan[(i + last) / 2].value;
-        if (i == 0)
+        // The values of the run that come closest to the number asked for...
+        double best = INFINITY;
+        for (size_t k = i; k <= last; ++k) best = std::min(best, offsetOf(scan[k]));
+        std::vector<size_t> closest;
+        for (size_t k = i; k <= last; ++k)
+            if (offsetOf(scan[k]) <= best * (1.0 + 1e-9) + 1e-15) closest.push_back(k);
+        // ...set at an end of the range when they reach it (a switch at 0 or
+        // 1), else at their middle, away from where the text changes.
+        const size_t pick = closest[closest.size() / 2];
+        float value = scan[pick].value;
+        if (closest.front() == 0)
             value = 0.0f;
-        else if (last == scan.size() - 1)
+        else if (closest.back() == scan.size() - 1)
             value = 1.0f;
+        else if (best > scan[pick].shown.halfStep)
+            value = closer(scan, pick, value);  // the texts are finer than the scan
         found.push_back(value);
         i = last;
     }
