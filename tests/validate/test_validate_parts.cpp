@@ -9,9 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "CanaryText.h"
+#include "ValidatorHost.h"
 #include "CrashNote.h"
-#include "GuardedBytes.h"
 #include "Progress.h"
 #include "Random.h"
 #include "Sandbox.h"

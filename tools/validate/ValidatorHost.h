@@ -1,11 +1,15 @@
 // The validator drives plug-ins through the shared host library, with a
 // policy of its own: it names itself, keeps no call log and runs no observer,
-// so the callback never touches the heap on the audio thread.
+// so the callback never touches the heap on the audio thread. Texts are read
+// into canary buffers and chunks handed over in guarded pages, both from the
+// host library.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "CanaryText.h"
+#include "GuardedBytes.h"
 #include "HostCallback.h"
 #include "HostError.h"
 #include "PluginInstance.h"
@@ -14,6 +18,10 @@
 namespace vodrin::validate {
 
 using host::AudioThreadScope;
+using host::GuardedBytes;
+using host::probeText;
+using host::quoted;
+using host::TextProbe;
 using host::HostRecord;
 using host::PluginInstance;
 using PluginModule = host::PluginLibrary;

@@ -95,6 +95,12 @@ void HostWindow::resize(int width, int height) {
     XSync(state_->display, False);
 }
 
+void HostWindow::movePointer(int x, int y) {
+    if (state_->display == nullptr) return;
+    XWarpPointer(state_->display, None, state_->window, 0, 0, 0, 0, x, y);
+    XSync(state_->display, False);
+}
+
 bool HostWindow::resizeFromPlugin(void* window, int width, int height) {
     auto* host = static_cast<HostWindow*>(window);
     if (host == nullptr || !host->available()) return false;

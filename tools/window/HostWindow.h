@@ -40,6 +40,8 @@ public:
     int width() const;
     int height() const;
     void resize(int width, int height);
+    // Puts the pointer at (x, y) of the window, as a user moving the mouse there.
+    void movePointer(int x, int y);
     // For HostContext::setWindow: resizes the HostWindow `window` points to.
     static bool resizeFromPlugin(void* window, int width, int height);
     // Answers every event queued on our connection (the editor has its own).
