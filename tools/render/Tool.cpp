@@ -95,13 +95,14 @@ std::string usageText() {
     }
     text += "\n"
             "  vodrin-render [render] [OPTIONS] [INPUT]\n"
-            "      INPUT is a WAV, FLAC, AIFF or Ogg file. The output's container follows\n"
-            "      its extension (" +
+            "      INPUT is a WAV, FLAC, AIFF or Ogg file. The output's container\n"
+            "      follows its extension (" +
             formatList() +
-            ") or --format; the sample\n"
-            "      format, rate, channel count and length follow the input. Without INPUT\n"
-            "      a built-in demo (noise bursts, then a sine sweep from 20 Hz to 20 kHz)\n"
-            "      is rendered, to demo.wav unless -o names another file.\n"
+            ")\n"
+            "      or --format; the sample format, rate, channel count and length\n"
+            "      follow the input. Without INPUT a built-in demo (noise bursts, then\n"
+            "      a sine sweep from 20 Hz to 20 kHz) is rendered, to demo.wav unless\n"
+            "      -o names another file.\n"
             "  vodrin-render info|params|chunk [OPTIONS] [PLUGIN]\n"
             "  vodrin-render screenshot PLUGIN -o FILE.png [--param NAME=VALUE ...]\n"
             "      [--idle-ms N]\n"
