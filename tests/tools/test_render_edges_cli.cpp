@@ -266,6 +266,41 @@ TEST(ToolsClipping, GainScalesTheOutput) {
         ASSERT_NEAR(out.samples[i], in.samples[i] * 0.1, 1e-7) << i;
 }
 
+// --normalize scales the whole output to the peak asked for, through a
+// scratch file that does not outlive the render.
+TEST(ToolsClipping, NormalizeSetsThePeak) {
+    TempDir dir;
+    tooltest::writeAudio(dir.file("in.wav"), tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2,
+                                                            44100, 4410, 997.0, 0.3));
+    const Audio in = tooltest::readAudio(dir.file("in.wav"));
+    double inPeak = 0.0;
+    for (double x : in.samples) inPeak = std::max(inPeak, std::fabs(x));
+    for (const double target : {-6.0, -0.5}) {
+        const ProcessResult r = runRender(
+            {"-p", tooltest::fixturePlugin("good"), dir.file("in.wav"), "-o", dir.file("out.wav"),
+             "--normalize", std::to_string(target), "--compensate-latency"});
+        ASSERT_EQ(r.exitCode, 0) << describe(r);
+        char line[80];
+        std::snprintf(line, sizeof line, "normalized: peak %.2f dBFS, %+.2f dB of gain",
+                      20.0 * std::log10(inPeak), target - 20.0 * std::log10(inPeak));
+        EXPECT_TRUE(contains(r.out, line)) << line << "\n" << describe(r);
+        const Audio out = tooltest::readAudio(dir.file("out.wav"));
+        double peak = 0.0;
+        for (double x : out.samples) peak = std::max(peak, std::fabs(x));
+        EXPECT_NEAR(20.0 * std::log10(peak), target, 1e-5);
+        EXPECT_EQ(tooltest::listDirectory(dir.path()),
+                  (std::vector<std::string>{"in.wav", "out.wav"}));
+    }
+    const ProcessResult both =
+        runRender({"-p", tooltest::fixturePlugin("good"), dir.file("in.wav"), "-o",
+                   dir.file("x.wav"), "--normalize", "-1", "--gain", "3"});
+    EXPECT_EQ(both.exitCode, 2) << describe(both);
+    EXPECT_EQ(runRender({"-p", tooltest::fixturePlugin("good"), dir.file("in.wav"), "-o",
+                         dir.file("x.wav"), "--normalize", "3"})
+                  .exitCode,
+              2);
+}
+
 struct TruncationCase {
     const char* name;
     const char* extension;

@@ -132,6 +132,8 @@ std::string usageText() {
             "                          drop the plug-in's first initialDelay output frames\n"
             "                          and flush its tail, so output lines up with input\n"
             "      --gain DB           scale the output by DB decibels before writing\n"
+            "      --normalize DB      scale the whole output so its peak is DB dBFS\n"
+            "                          (rendered first into a scratch file beside it)\n"
             "      --allow-truncated   render an input that ends before its header says\n"
             "                          (refused otherwise)\n"
             "  -h, --help              print this text\n"

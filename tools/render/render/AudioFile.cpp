@@ -116,6 +116,11 @@ void AudioFileWriter::write(const double* interleaved, int64_t frames) {
 }
 
 void AudioFileWriter::close() {
+    finish();
+    target_.commit();
+}
+
+void AudioFileWriter::finish() {
     if (!file_) return;
     sf_write_sync(file_);
     const int error = sf_close(file_);
@@ -123,7 +128,6 @@ void AudioFileWriter::close() {
     if (error != 0)
         throw HostError("cannot write " + target_.path() + ": " +
                         soundFileReason(sf_error_number(error)));
-    target_.commit();
 }
 
 }  // namespace vodrin::render

@@ -71,6 +71,8 @@ public:
     // Finishes the file and puts it under its final name; throws HostError
     // when the data did not reach the disk.
     void close();
+    // Finishes the file and leaves it under its temporary name (a scratch file).
+    void finish();
 
 private:
     ReplacedFile& target_;

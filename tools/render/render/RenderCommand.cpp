@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "AudioFile.h"
 #include "ChannelMap.h"
@@ -122,13 +123,45 @@ int renderCommand(int argc, char** argv) {
                                              : " (not compensated; see --compensate-latency)");
     std::fflush(stdout);
 
-    AudioFileWriter writer(outputFile, outputFormat, source->channels(), rate);
-    LevelMeterSink meter(writer, source->channels(), std::pow(10.0, options.gainDb / 20.0));
-    ProgressBar bar(source->length(), source->sampleRate());
-    const RenderResult result = renderStream(*plugin, map, *source, meter, settings,
-                                             [&](int64_t done) { bar.update(done); });
-    bar.finish();
-    writer.close();
+    LevelReport level;
+    RenderResult result;
+    if (!options.normalize) {
+        AudioFileWriter writer(outputFile, outputFormat, source->channels(), rate);
+        LevelMeterSink meter(writer, source->channels(), std::pow(10.0, options.gainDb / 20.0));
+        ProgressBar bar(source->length(), source->sampleRate());
+        result = renderStream(*plugin, map, *source, meter, settings,
+                              [&](int64_t done) { bar.update(done); });
+        bar.finish();
+        writer.close();
+        level = meter.report();
+    } else {
+        // The peak is known only at the end: render into a float scratch file
+        // beside the output, then copy it over at the gain that peak asks for.
+        ReplacedFile scratch(output);
+        const int scratchFormat =
+            SF_FORMAT_W64 | (options.doublePrecision ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT);
+        {
+            AudioFileWriter scratchWriter(scratch, scratchFormat, source->channels(), rate);
+            LevelMeterSink meter(scratchWriter, source->channels());
+            ProgressBar bar(source->length(), source->sampleRate());
+            result = renderStream(*plugin, map, *source, meter, settings,
+                                  [&](int64_t done) { bar.update(done); });
+            bar.finish();
+            scratchWriter.finish();
+            level = meter.report();
+        }
+        const double gainDb = level.peak > 0.0 ? options.normalizeDb - peakDbfs(level.peak) : 0.0;
+        AudioFileWriter writer(outputFile, outputFormat, source->channels(), rate);
+        LevelMeterSink meter(writer, source->channels(), std::pow(10.0, gainDb / 20.0));
+        AudioFileReader rendered(scratch.temporaryPath());
+        std::vector<double> frames(static_cast<size_t>(options.blockSize) *
+                                   static_cast<size_t>(source->channels()));
+        for (int64_t got = 0; (got = rendered.read(frames.data(), options.blockSize)) > 0;)
+            meter.write(frames.data(), got);
+        writer.close();
+        std::printf("normalized: peak %.2f dBFS, %+.2f dB of gain\n", peakDbfs(level.peak), gainDb);
+        level = meter.report();
+    }
     plugin->suspend();
     saveChunk(*plugin, chunkFile.get());
     std::printf("wrote %lld frames (%s, %d Hz, %d channel(s), %s precision) to %s\n",
@@ -136,8 +169,8 @@ int renderCommand(int argc, char** argv) {
                 rate, source->channels(), options.doublePrecision ? "double" : "single",
                 output.c_str());
     std::fflush(stdout);
-    for (const std::string& warning : clippingWarnings(
-             meter.report(), clipsAtFullScale(outputFormat), sampleFormatWords(outputFormat)))
+    for (const std::string& warning :
+         clippingWarnings(level, clipsAtFullScale(outputFormat), sampleFormatWords(outputFormat)))
         std::fprintf(stderr, "vodrin-render: %s\n", warning.c_str());
     return kExitOk;
 }

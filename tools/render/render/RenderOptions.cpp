@@ -16,7 +16,8 @@ const std::vector<std::string>& renderOptionNames() {
                                         "--double",
                                         "--compensate-latency",
                                         "--allow-truncated",
-                                        "--gain"};
+                                        "--gain",
+                                        "--normalize"};
         for (const std::string& name : pluginOptionNames()) all.push_back(name);
         return all;
     }();
@@ -54,10 +55,18 @@ RenderOptions parseRenderOptions(int argc, char** argv) {
             options.gainDb = parseNumber("--gain", gain);
             if (options.gainDb < -kMaxGainDb || options.gainDb > kMaxGainDb)
                 throw UsageError("--gain expects decibels from -96 to 96, not " + gain);
+        } else if (args.is({"--normalize"})) {
+            const std::string peak = args.value();
+            options.normalizeDb = parseNumber("--normalize", peak);
+            options.normalize = true;
+            if (options.normalizeDb < -kMaxGainDb || options.normalizeDb > 0.0)
+                throw UsageError("--normalize expects a peak in dBFS from -96 to 0, not " + peak);
         } else {
             args.unknownOption(renderOptionNames());
         }
     }
+    if (options.normalize && options.gainDb != 0.0)
+        throw UsageError("--gain and --normalize both set the output's level; give one");
     return options;
 }
 

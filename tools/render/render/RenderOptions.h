@@ -21,6 +21,8 @@ struct RenderOptions {
     bool compensateLatency = false;
     bool allowTruncated = false;
     double gainDb = 0.0;
+    bool normalize = false;  // --normalize: scale the output so its peak is normalizeDb
+    double normalizeDb = 0.0;
     bool help = false;
     std::vector<std::string> positional;
 };
