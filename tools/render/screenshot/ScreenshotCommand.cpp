@@ -3,6 +3,7 @@
 // what its window shows as a PNG.
 #include <time.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -87,17 +88,22 @@ Pixels idleUntilDrawn(PluginInstance& plugin, HostWindow& window, int limitMs, b
   Pixels previous;
   bool havePrevious = false;
   settled = false;
-  for (int waited = 0;; waited += kIdleIntervalMs) {
+  // The limit is wall-clock time; the grabs come every so many idle calls, so
+  // that an editor always has the same number of idles to draw between two.
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kIdlesBetweenGrabs = kGrabIntervalMs / kIdleIntervalMs;
+  for (int idles = 1;; ++idles) {
     plugin.dispatch(effEditIdle);
     window.pump();
-    const bool grabNow = waited >= limitMs || (waited > 0 && waited % kGrabIntervalMs == 0);
-    if (grabNow) {
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const bool timeUp = elapsed >= std::chrono::milliseconds(limitMs);
+    if (timeUp || idles % kIdlesBetweenGrabs == 0) {
       Pixels pixels = window.capture();
       if (havePrevious && pixels.argb == previous.argb && !singleColour(pixels)) {
         settled = true;
         return pixels;
       }
-      if (waited >= limitMs) return pixels;
+      if (timeUp) return pixels;
       previous = std::move(pixels);
       havePrevious = true;
     }
