@@ -105,7 +105,7 @@ std::string usageText() {
             "      -o names another file.\n"
             "  vodrin-render info|params|chunk [OPTIONS] [PLUGIN]\n"
             "  vodrin-render screenshot PLUGIN -o FILE.png [--param NAME=VALUE ...]\n"
-            "      [--idle-ms N]\n"
+            "      [--idle-ms N] [--pointer X,Y]\n"
             "  vodrin-render response PLUGIN -o FILE.png [--rate HZ] [--length N]\n"
             "      [--setting \"NAME=V,NAME=V\" ...] [--phase] [--csv FILE] [--range LOW:HIGH]\n"
             "  vodrin-render bench PLUGIN [--rate HZ] [--block N] [--channels C]\n"

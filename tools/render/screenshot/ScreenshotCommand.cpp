@@ -12,6 +12,7 @@
 
 #include "Commands.h"
 #include "FileIdentity.h"
+#include "FontCaches.h"
 #include "HostError.h"
 #include "PluginInstance.h"
 #include "PluginSetup.h"
@@ -43,7 +44,9 @@ const char kScreenshotUsage[] =
     "      --save-chunk FILE   store the state chunk afterwards\n"
     "      --idle-ms N         the longest the editor may take to draw (default\n"
     "                          5000); the grab is taken as soon as two grabs in a\n"
-    "                          row agree\n";
+    "                          row agree\n"
+    "      --pointer X,Y       rest the pointer on this point of the editor\n"
+    "                          (to show what it shows on hover)\n";
 
 struct EditorSize {
   int width = 0;
@@ -123,7 +126,7 @@ class OpenEditor {
   PluginInstance& plugin_;
 };
 
-Pixels grabEditor(PluginInstance& plugin, int idleMs) {
+Pixels grabEditor(PluginInstance& plugin, const ScreenshotOptions& options) {
   if (!plugin.hasFlag(effFlagsHasEditor)) throw HostError("the plug-in has no editor");
   EditorSize size = editorSize(plugin);
   // Some editors know their size only once open: start from a common one.
@@ -142,13 +145,22 @@ Pixels grabEditor(PluginInstance& plugin, int idleMs) {
                                    : "the editor reports no size (effEditGetRect answered 0)");
     if (!size.given || opened.width != size.width || opened.height != size.height)
       window.resize(opened.width, opened.height);
+    if (options.pointerGiven) {
+      // Let the editor map its window first, so that it hears the pointer come.
+      for (int idle = 0; idle < 2; ++idle) {
+        plugin.dispatch(effEditIdle);
+        window.pump();
+        sleepMs(kIdleIntervalMs);
+      }
+      window.movePointer(options.pointerX, options.pointerY);
+    }
     bool settled = false;
-    pixels = idleUntilDrawn(plugin, window, idleMs, settled);
+    pixels = idleUntilDrawn(plugin, window, options.idleMs, settled);
     if (!settled)
       std::fprintf(stderr,
                    "vodrin-render: warning: the editor was still %s after %d ms (--idle-ms); the picture may "
                    "be half drawn\n",
-                   singleColour(pixels) ? "showing a single colour" : "changing", idleMs);
+                   singleColour(pixels) ? "showing a single colour" : "changing", options.idleMs);
   }
   window.pump();
   if (window.errorCount() > 0)
@@ -159,6 +171,8 @@ Pixels grabEditor(PluginInstance& plugin, int idleMs) {
 }  // namespace
 
 int screenshotCommand(int argc, char** argv) {
+  // Editors draw text: their fonts' caches go when the command ends.
+  const FontCacheRelease releaseAtExit;
   const ScreenshotOptions options = parseScreenshotOptions(argc, argv);
   if (options.help) {
     std::fputs(kScreenshotUsage, stdout);
@@ -180,7 +194,7 @@ int screenshotCommand(int argc, char** argv) {
     auto plugin = openConfiguredPlugin(path, options.plugin);
     // Editors may show rate-dependent texts; give them a running instance.
     plugin->prepare(44100.0, 512);
-    pixels = grabEditor(*plugin, options.idleMs);
+    pixels = grabEditor(*plugin, options);
     plugin->suspend();
     saveChunk(*plugin, chunkFile.get());
     plugin->close();

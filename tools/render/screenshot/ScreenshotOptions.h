@@ -11,6 +11,10 @@ struct ScreenshotOptions {
     PluginOptions plugin;
     std::string output;
     int idleMs = 5000;  // the longest the editor may take to draw
+    // Where the pointer rests over the editor while it draws (x, y), if given.
+    bool pointerGiven = false;
+    int pointerX = 0;
+    int pointerY = 0;
     bool help = false;
 };
 
