@@ -319,9 +319,12 @@ __attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t 
                                   block.buffers[a] + block.bufferPosition + first,
                                   block.buffers[b] + block.bufferPosition + first,
                                   frames};
-        // The 32 frames of history.
-        for (int32_t k = 0; k < HISTORY; ++k) {
-            _mm_store_pd(window + 2 * k, _mm_set_pd(chunk.historyB[k], chunk.historyA[k]));
+        // The 32 frames of history, two a step.
+        for (int32_t k = 0; k < HISTORY; k += 2) {
+            const __m128d x = _mm_loadu_pd(chunk.historyA + k);
+            const __m128d y = _mm_loadu_pd(chunk.historyB + k);
+            _mm_store_pd(window + 2 * k, _mm_unpacklo_pd(x, y));
+            _mm_store_pd(window + 2 * k + 2, _mm_unpackhi_pd(x, y));
         }
         runChunk<Lanes, L>(chunk, block.taps, serial);
         // The chunk's last 16 inputs are the next chunk's delayed ones.

@@ -246,7 +246,8 @@ bool VodrinFilter::processDryBlockwise(T** inputs, T** outputs, int32_t count, i
         T* out = outputs[c];
         double* ring = dryDelay[c];
         double delayed[LATENCY];
-        for (int32_t i = 0; i < head; ++i) delayed[i] = ring[(dryDelayPosition + i) & (LATENCY - 1)];
+        for (int32_t i = 0; i < head; ++i)
+            delayed[i] = ring[(dryDelayPosition + i) & (LATENCY - 1)];
         // The last inputs go to the ring before any output is written: an
         // output may be its own input.
         for (int32_t i = count - head; i < count; ++i) {

@@ -500,8 +500,8 @@ std::vector<DryCase> dryCases() {
     // (length, frame): 1 and 16 have no copy at all; 17, 19 and 23 a
     // short one; 64 and 333 long ones, the frame inside the copy, in its
     // rest or among the last 16 frames.
-    const std::pair<int32_t, size_t> cuts[] = {{1, 700},   {16, 703},  {17, 1700}, {19, 1902},
-                                               {23, 1155}, {64, 1301}, {64, 1340}, {333, 1334},
+    const std::pair<int32_t, size_t> cuts[] = {{1, 700},    {16, 703},  {17, 1700}, {19, 1902},
+                                               {23, 1155},  {64, 1301}, {64, 1340}, {333, 1334},
                                                {333, 1657}, {333, 1332}};
     for (const auto& cut : cuts) {
         for (bool useDouble : {false, true}) {
