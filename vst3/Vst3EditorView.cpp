@@ -3,23 +3,24 @@
 #include <cstring>
 
 #include "QNEditor.h"
+#include "Vst3EditController.h"
 #include "Vst3Ids.h"
 
 namespace vst3adapter {
 
 using namespace vst3;
 
-Vst3EditorView::Vst3EditorView(std::unique_ptr<QNEditor> editor_, FUnknown* owner_)
-    : editor(std::move(editor_)), owner(owner_) {
-    if (owner != nullptr) owner->addRef();
+Vst3EditorView::Vst3EditorView(QNEditor* editor_, Vst3EditController* controller_)
+    : editor(editor_), controller(controller_) {
+    controller->addRef();
 }
 
 Vst3EditorView::~Vst3EditorView() {
     // A host that lets the view go while attached: close the window all the same.
     detach();
     if (frame != nullptr) frame->release();
-    editor.reset();
-    if (owner != nullptr) owner->release();
+    controller->viewGone();
+    controller->release();
 }
 
 tresult Vst3EditorView::queryInterface(TUIDPtr iid, void** obj) {
@@ -38,7 +39,9 @@ tresult Vst3EditorView::queryInterface(TUIDPtr iid, void** obj) {
     return kResultOk;
 }
 
-uint32 Vst3EditorView::addRef() { return ++references; }
+uint32 Vst3EditorView::addRef() {
+    return ++references;
+}
 
 uint32 Vst3EditorView::release() {
     uint32 left = --references;
@@ -61,13 +64,14 @@ tresult Vst3EditorView::attached(void* parent, FIDString type) {
             frame->queryInterface(uidPointer(IRunLoop_iid), &loop) != kResultOk || loop == nullptr)
             return kResultFalse;
         runLoop = static_cast<IRunLoop*>(loop);
-        if (!editor->open(parent)) {
+        if (!editor.open(parent, false)) {
             runLoop->release();
             runLoop = nullptr;
             return kResultFalse;
         }
         attachedNow = true;
-        int descriptor = editor->getFrame() != nullptr ? editor->getFrame()->getEventDescriptor() : -1;
+        VSTGUI::CFrame* kitFrame = editor.getEditor()->getFrame();
+        int descriptor = kitFrame != nullptr ? kitFrame->getEventDescriptor() : -1;
         if (descriptor >= 0)
             watchingDescriptor = runLoop->registerEventHandler(this, descriptor) == kResultOk;
         timerRunning = runLoop->registerTimer(this, TIMER_PERIOD_MS) == kResultOk;
@@ -91,7 +95,7 @@ void Vst3EditorView::detach() {
     if (attachedNow) {
         attachedNow = false;
         try {
-            editor->close();
+            editor.close();
         } catch (...) {
         }
     }
@@ -103,37 +107,46 @@ tresult Vst3EditorView::removed() {
     return kResultOk;
 }
 
+// The editor's idle never runs inside itself (a control's mouse loop pumps
+// events, which may reach the run loop's handlers again).
 void Vst3EditorView::idleEditor() {
-    if (!attachedNow || idling) return;
-    idling = true;
+    if (!attachedNow) return;
     try {
-        editor->idle();
+        editor.idle();
     } catch (...) {
     }
-    idling = false;
 }
 
-void Vst3EditorView::onFDIsSet(FileDescriptor) { idleEditor(); }
+void Vst3EditorView::onFDIsSet(FileDescriptor) {
+    idleEditor();
+}
 
-void Vst3EditorView::onTimer() { idleEditor(); }
+void Vst3EditorView::onTimer() {
+    idleEditor();
+}
 
 tresult Vst3EditorView::onWheel(float distance) {
     try {
-        return attachedNow && editor->onWheel(distance) ? kResultTrue : kResultFalse;
+        return attachedNow && editor.wheel(distance) ? kResultTrue : kResultFalse;
     } catch (...) {
         return kInternalError;
     }
 }
 
 // Keys reach the editor's own window through X11; the host's copies are not handled twice.
-tresult Vst3EditorView::onKeyDown(char16, int16, int16) { return kResultFalse; }
+tresult Vst3EditorView::onKeyDown(char16, int16, int16) {
+    return kResultFalse;
+}
 
-tresult Vst3EditorView::onKeyUp(char16, int16, int16) { return kResultFalse; }
+tresult Vst3EditorView::onKeyUp(char16, int16, int16) {
+    return kResultFalse;
+}
 
 bool Vst3EditorView::currentSize(ViewRect& rect) {
-    ERect* area = nullptr;
-    if (!editor->getRect(&area) || area == nullptr) return false;
-    rect = ViewRect{0, 0, area->right - area->left, area->bottom - area->top};
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!editor.getSize(&width, &height)) return false;
+    rect = ViewRect{0, 0, width, height};
     return true;
 }
 
@@ -151,12 +164,14 @@ tresult Vst3EditorView::onSize(ViewRect* newSize) {
     if (newSize == nullptr) return kInvalidArgument;
     ViewRect own{};
     if (!currentSize(own)) return kResultFalse;
-    bool same = newSize->right - newSize->left == own.right &&
-                newSize->bottom - newSize->top == own.bottom;
+    bool same =
+        newSize->right - newSize->left == own.right && newSize->bottom - newSize->top == own.bottom;
     return same ? kResultOk : kResultFalse;
 }
 
-tresult Vst3EditorView::onFocus(TBool) { return kResultOk; }
+tresult Vst3EditorView::onFocus(TBool) {
+    return kResultOk;
+}
 
 tresult Vst3EditorView::setFrame(IPlugFrame* newFrame) {
     if (newFrame != nullptr) newFrame->addRef();
@@ -165,7 +180,9 @@ tresult Vst3EditorView::setFrame(IPlugFrame* newFrame) {
     return kResultOk;
 }
 
-tresult Vst3EditorView::canResize() { return kResultFalse; }
+tresult Vst3EditorView::canResize() {
+    return kResultFalse;
+}
 
 tresult Vst3EditorView::checkSizeConstraint(ViewRect* rect) {
     if (rect == nullptr) return kInvalidArgument;

@@ -6,19 +6,19 @@
 // user-interface thread.
 //
 // One object answers IPlugView, IEventHandler and ITimerHandler with a single
-// reference count. It keeps a reference on its owner (the controller), whose
-// effect the editor is bound to, so the effect outlives the editor whatever
+// reference count. It keeps a reference on its controller, which owns the
+// editor and the effect it is bound to, so both outlive the view whatever
 // order the host releases things in.
 #pragma once
 
 #include <atomic>
-#include <memory>
 
+#include "QNPluginEditor.h"
 #include "Vst3View.h"
 
-class QNEditor;
-
 namespace vst3adapter {
+
+class Vst3EditController;
 
 class Vst3EditorView final : public vst3::IPlugView,
                              public vst3::IEventHandler,
@@ -27,8 +27,8 @@ public:
     // Milliseconds between timer ticks; the editor refreshes at most every 20 ms.
     static constexpr vst3::TimerInterval TIMER_PERIOD_MS = 20;
 
-    // Takes the editor; holds a reference on owner while it lives.
-    Vst3EditorView(std::unique_ptr<QNEditor> editor, vst3::FUnknown* owner);
+    // The editor stays the controller's; the view holds a reference on the controller.
+    Vst3EditorView(QNEditor* editor, Vst3EditController* controller);
 
     vst3::tresult queryInterface(vst3::TUIDPtr iid, void** obj) override;
     vst3::uint32 addRef() override;
@@ -57,16 +57,13 @@ private:
     bool currentSize(vst3::ViewRect& rect);
 
     std::atomic<vst3::uint32> references{1};
-    std::unique_ptr<QNEditor> editor;
-    vst3::FUnknown* owner;
+    QNPluginEditor editor;
+    Vst3EditController* controller;
     vst3::IPlugFrame* frame = nullptr;
     vst3::IRunLoop* runLoop = nullptr;
     bool attachedNow = false;
     bool watchingDescriptor = false;
     bool timerRunning = false;
-    // Set while the editor idles: a nested call (a control's mouse loop pumps
-    // events, which may reach the run loop again) must not idle it a second time.
-    bool idling = false;
 };
 
 }  // namespace vst3adapter
