@@ -1,7 +1,5 @@
 #include "Vst3Parameters.h"
 
-#include <algorithm>
-
 #include "Vst3Text.h"
 
 namespace vst3adapter {
@@ -14,14 +12,6 @@ Vst3Parameters::Vst3Parameters(QNPlugin& plugin) {
         QNParameterInfo info;
         if (plugin.getParameterInfo(i, info)) infos.push_back(info);
     }
-    // Listed parameters in layout order, the others after them by index.
-    std::stable_sort(infos.begin(), infos.end(),
-                     [](const QNParameterInfo& a, const QNParameterInfo& b) {
-                         bool aListed = a.displayIndex >= 0;
-                         bool bListed = b.displayIndex >= 0;
-                         if (aListed != bListed) return aListed;
-                         return aListed && a.displayIndex < b.displayIndex;
-                     });
     for (const QNParameterInfo& p : infos) {
         Entry e{};
         // IDs live in 0..0x7FFFFFFF.

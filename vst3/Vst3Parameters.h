@@ -1,7 +1,7 @@
 // The effect's parameters as VST3 lists them: each with a stable ParamID
-// (the effect's own four-character ID), in the order of the effect's generic
-// layout (then the rest by index), followed by a bypass parameter when the
-// effect can be bypassed. Processor and controller build the same table from
+// (the effect's own four-character ID), in the effect's index order (as the
+// other formats number them), followed by a bypass parameter when the effect
+// can be bypassed. Processor and controller build the same table from
 // their own plug-in, so both sides agree on every ID.
 #pragma once
 

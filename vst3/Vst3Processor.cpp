@@ -14,6 +14,13 @@ namespace vst3adapter {
 
 using namespace vst3;
 
+namespace {
+
+// The bypass in the block walk: beyond every effect index.
+constexpr int32_t BYPASS_TARGET = 0x7FFFFFFF;
+
+}  // namespace
+
 Vst3Processor::Vst3Processor() : plugin(QNPlugin::create(nullptr)) {
     if (plugin == nullptr) throw std::runtime_error("no effect");
     parameters = std::make_unique<Vst3Parameters>(*plugin);
@@ -185,7 +192,7 @@ tresult Vst3Processor::setProcessing(TBool state) {
 void Vst3Processor::applyChange(int32_t target, double value) {
     if (!std::isfinite(value)) return;
     float v = static_cast<float>(value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value));
-    if (target == Vst3Parameters::BYPASS)
+    if (target == BYPASS_TARGET)
         plugin->setBypass(v >= 0.5f);
     else
         plugin->setParameter(target, v);
@@ -199,10 +206,21 @@ void Vst3Processor::render(ProcessData& data, Sample** inputs, Sample** outputs)
     Sample* pieceOutputs[QNEffect::MAX_CHANNELS];
     walkParameterChanges(
         data.inputParameterChanges, data.numSamples,
-        [this](ParamID id) { return parameters->targetOf(id); },
+        [this](ParamID id) {
+            // The walk ignores negative targets: the bypass gets a number of its own.
+            int32_t target = parameters->targetOf(id);
+            return target == Vst3Parameters::BYPASS ? BYPASS_TARGET : target;
+        },
         [this](int32_t target, double value) { applyChange(target, value); },
         [&](int32_t start, int32_t count) {
-            if (inputs == nullptr || outputs == nullptr) return;
+            if (outputs == nullptr) return;
+            if (inputs == nullptr) {
+                // No input bus to read: the block is silence, not what the buffers held.
+                for (int32_t c = 0; c < outputCount; ++c)
+                    if (outputs[c] != nullptr)
+                        for (int32_t i = 0; i < count; ++i) outputs[c][start + i] = Sample(0);
+                return;
+            }
             for (int32_t c = 0; c < inputCount; ++c)
                 pieceInputs[c] = inputs[c] != nullptr ? inputs[c] + start : nullptr;
             for (int32_t c = 0; c < outputCount; ++c)

@@ -31,7 +31,9 @@ std::string walk(const std::vector<Point>& points, int32_t frames, bool withChan
     std::string log;
     vst3adapter::walkParameterChanges(
         withChanges ? &changes : nullptr, frames,
-        [](vst3::ParamID id) { return id == 100 ? 0 : id == 200 ? 1 : -1; },
+        [](vst3::ParamID id) { return id == 100   ? 0
+                                      : id == 200 ? 1
+                                                  : -1; },
         [&](int32_t target, double value) {
             log += std::string(1, static_cast<char>('a' + target)) + "=" +
                    std::to_string(static_cast<int>(value * 10)) + " ";
@@ -57,7 +59,10 @@ const WalkCase CASES[] = {
      {{100, 8, 0.1}, {100, 99, 0.9}},
      64,
      "[0,8) a=1 [8,64) a=9 "},
-    {"NegativeOffsetsCountAsTheStart", {{100, -5, 0.1}, {100, 4, 0.2}}, 64, "a=1 [0,4) a=2 [4,64) "},
+    {"NegativeOffsetsCountAsTheStart",
+     {{100, -5, 0.1}, {100, 4, 0.2}},
+     64,
+     "a=1 [0,4) a=2 [4,64) "},
     {"PointsOutOfOrderNeverRenderBackwards",
      {{100, 30, 0.1}, {100, 10, 0.2}},
      64,
