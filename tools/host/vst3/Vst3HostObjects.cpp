@@ -167,8 +167,13 @@ tresult ComponentHandler::restartComponent(int32 flags) {
 }
 
 PlugFrame::~PlugFrame() {
-    for (FdEntry& e : fds) e.handler->release();
-    for (TimerEntry& t : timers) t.handler->release();
+    // A handler let go here may unregister itself on the way out: the lists are emptied first.
+    std::vector<FdEntry> leftFds;
+    std::vector<TimerEntry> leftTimers;
+    leftFds.swap(fds);
+    leftTimers.swap(timers);
+    for (FdEntry& e : leftFds) e.handler->release();
+    for (TimerEntry& t : leftTimers) t.handler->release();
 }
 
 tresult PlugFrame::queryInterface(TUIDPtr iid, void** obj) {
