@@ -14,7 +14,7 @@ packages=(
   valgrind
 )
 if [[ "${1:-}" == "--hosts" ]]; then
-  packages+=(zam-plugins lsp-plugins-vst dragonfly-reverb-vst)
+  packages+=(zam-plugins lsp-plugins-vst dragonfly-reverb-vst ardour)
 fi
 
 as_root=()
