@@ -62,9 +62,21 @@ std::string builtVst() {
     return tooltest::fileExists(path) ? path : "";
 }
 
+std::string builtVst3() {
+#ifdef VODRIN_FILTER_VST3
+    return tooltest::fileExists(VODRIN_FILTER_VST3 "/Contents/x86_64-linux/vodrin-filter.so")
+               ? VODRIN_FILTER_VST3
+               : "";
+#else
+    return "";
+#endif
+}
+
 std::vector<FormatCase> formatCases() {
     return {
         {"lxvst", "lxvst", builtVst(), "", 0.0},
+        // Plain values: the normalised value itself, a switch's step number.
+        {"vst3", "vst3", builtVst3(), "", 0.0},
     };
 }
 
