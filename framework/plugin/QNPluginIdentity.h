@@ -32,7 +32,8 @@ struct QNPluginIdentity {
     // The class identifier of the plug-in's edit controller, for formats
     // (VST3) that describe the controller as a class of its own. Like
     // classID it never changes once released: hosts find saved plug-ins by it.
-    uint8_t controllerClassID[16];
+    // An identity that is built as no such format may leave it out.
+    uint8_t controllerClassID[16] = {};
 };
 
 // The identity of the effect this module is built with; each effect library
