@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "PluginInstance.h"
-#include "Vst3FormatBackend.h"
+#include "Vst3Backend.h"
 
 using namespace vodrin;
 

@@ -1,7 +1,9 @@
-// The VST3 build driven through our VST3 host, as the format-independent
-// checks see a format: parameters by the effect's index (the position in the
-// controller's list; the bypass parameter, listed last, is not one of them),
-// state as the component's stream carries it.
+// The VST3 backend of the format-independent checks: a built VST3 bundle
+// driven through our VST3 host (tools/host/vst3). Parameters by the effect's
+// index (the position in the controller's list; the bypass parameter, listed
+// last, is not one of them); a value set goes to the controller at once and to
+// the processor with the next block, as hosts do, and is handed on before the
+// state is read. State is what the component's stream carries.
 #pragma once
 
 #include <memory>
@@ -36,6 +38,8 @@ public:
     vst3::ParamID idOf(int index);
 
 private:
+    // Parameter changes not yet given to the processor go in a call of 0 frames.
+    void flushPending();
     // Processing is set up for one sample size; a first block of the other
     // size sets it up again, as a host switching precision would.
     void ensureSampleSize(int32_t size);
@@ -52,7 +56,8 @@ private:
 
 class Vst3FormatBackend : public FormatBackend {
 public:
-    // A bundle folder (or the .so inside it).
+    // A bundle folder (or the .so inside it); the module is loaded on the
+    // first instance and kept while the backend lives.
     explicit Vst3FormatBackend(std::string bundle) : path(std::move(bundle)) {}
     std::string name() const override { return "vst3"; }
     std::unique_ptr<FormatInstance> instantiate() override;
@@ -61,5 +66,8 @@ private:
     std::string path;
     std::shared_ptr<vst3host::Vst3Module> module;
 };
+
+// The same, in the shape the other backends are made.
+std::unique_ptr<FormatBackend> makeVst3Backend(const std::string& bundlePath);
 
 }  // namespace vodrin::formats

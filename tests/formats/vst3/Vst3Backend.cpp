@@ -1,4 +1,4 @@
-#include "Vst3FormatBackend.h"
+#include "Vst3Backend.h"
 
 namespace vodrin::formats {
 
@@ -91,17 +91,36 @@ std::string Vst3FormatInstance::parameterText(int index) {
     return utf16ToUtf8(text, 128);
 }
 
+void Vst3FormatInstance::flushPending() {
+    if (pending.empty()) return;
+    const bool wasPrepared = prepared;
+    if (!wasPrepared) prepare(rate, maxBlock);
+    if (sampleSize == kSample64)
+        vst3.processDouble(nullptr, nullptr, 0, &pending);
+    else
+        vst3.process(nullptr, nullptr, 0, &pending);
+    pending.clear();
+    if (!wasPrepared) release();
+}
+
 std::vector<uint8_t> Vst3FormatInstance::saveState() {
+    flushPending();
     return vst3.componentState();
 }
 
+// A restored state replaces whatever was set but not yet processed.
 bool Vst3FormatInstance::restoreState(const std::vector<uint8_t>& state) {
+    pending.clear();
     return vst3.restoreComponentState(state) == kResultOk;
 }
 
 std::unique_ptr<FormatInstance> Vst3FormatBackend::instantiate() {
     if (module == nullptr) module = vst3host::Vst3Module::open(path);
     return std::make_unique<Vst3FormatInstance>(module);
+}
+
+std::unique_ptr<FormatBackend> makeVst3Backend(const std::string& bundlePath) {
+    return std::make_unique<Vst3FormatBackend>(bundlePath);
 }
 
 }  // namespace vodrin::formats
