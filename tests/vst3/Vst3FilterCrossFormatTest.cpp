@@ -246,9 +246,11 @@ TEST(Vst3State, AVst3StateRestoresInVst2ByteForByte) {
     EXPECT_EQ(state, filter->getChunk());
 }
 
+// Chunks made from the VST 2.4 module are made when the test runs, not when
+// the cases are listed.
 struct GarbageCase {
     const char* name;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> (*bytes)();
 };
 
 std::vector<uint8_t> truncatedChunk() {
@@ -264,14 +266,25 @@ std::vector<uint8_t> chunkWithTrailingBytes() {
 }
 
 const GarbageCase GARBAGE[] = {
-    {"Empty", {}},
-    {"ThreeBytes", {0x50, 0x6D, 0x74}},
-    {"Untagged", {0, 0, 0, 0, 0x3F, 0x40, 0, 0, 0x7F, 0xC0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
-    {"TagWithShortHeader", {0x50, 0x6D, 0x74, 0x72, 0, 0, 0, 0, 0xFF, 0xFF}},
-    {"TagWithHugeSize", {0x50, 0x6D, 0x74, 0x72, 0, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF,
-                         0,    0,    0,    4,    0, 0, 0, 1, 0,    0,    0,    0}},
-    {"Truncated", truncatedChunk()},
-    {"FollowedByOtherBytes", chunkWithTrailingBytes()},
+    {"Empty", [] { return std::vector<uint8_t>{}; }},
+    {"ThreeBytes",
+     [] {
+         return std::vector<uint8_t>{0x50, 0x6D, 0x74};
+     }},
+    {"Untagged",
+     [] {
+         return std::vector<uint8_t>{0,    0,    0, 0, 0x3F, 0x40, 0,    0,
+                                     0x7F, 0xC0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+     }},
+    {"TagWithShortHeader",
+     [] { return std::vector<uint8_t>{0x50, 0x6D, 0x74, 0x72, 0, 0, 0, 0, 0xFF, 0xFF}; }},
+    {"TagWithHugeSize",
+     [] {
+         return std::vector<uint8_t>{0x50, 0x6D, 0x74, 0x72, 0, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF,
+                                     0,    0,    0,    4,    0, 0, 0, 1, 0,    0,    0,    0};
+     }},
+    {"Truncated", truncatedChunk},
+    {"FollowedByOtherBytes", chunkWithTrailingBytes},
 };
 
 class Vst3GarbageState : public ::testing::TestWithParam<GarbageCase> {};
@@ -279,7 +292,8 @@ class Vst3GarbageState : public ::testing::TestWithParam<GarbageCase> {};
 TEST_P(Vst3GarbageState, MeetsTheSameAnswerAsAGarbageChunk) {
     auto vst2 = vst2Filter();
     vst2->setParameter(0, 0.3f);
-    bool vst2Accepted = vst2->setChunk(GetParam().bytes);
+    const std::vector<uint8_t> bytes = GetParam().bytes();
+    bool vst2Accepted = vst2->setChunk(bytes);
 
     auto vst3 = vst3Filter();
     vst3->setParameter(0, 0.3);
@@ -287,7 +301,7 @@ TEST_P(Vst3GarbageState, MeetsTheSameAnswerAsAGarbageChunk) {
     float* io[2] = {l.data(), r.data()};
     vst3->prepare(44100.0, 64);
     vst3->process(io, io, 64);
-    bool vst3Accepted = vst3->restoreState(GetParam().bytes);
+    bool vst3Accepted = vst3->restoreState(bytes);
 
     EXPECT_EQ(vst2Accepted, vst3Accepted);
     EXPECT_EQ(vst2->getChunk(), vst3->saveState());
