@@ -1,6 +1,7 @@
 // The filter's VST3 bundle through our VST3 host: what the factory lists,
 // the buses, the parameters and their texts, the entry points' behaviour
 // with bad arguments.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -249,6 +250,74 @@ TEST(Vst3FilterInstance, AMissingInputBusGivesSilenceNotStaleOutput) {
     ASSERT_EQ(kResultOk, filter.processor()->process(&data));
     EXPECT_EQ(0.0f, l[10]);
     EXPECT_EQ(0.0f, r[63]);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<uint8_t> stateOf(Vst3Instance& filter) {
+    return filter.componentState();
+}
+
+TEST(Vst3FilterModule, ExportsTheThreeEntryPointsOnly) {
+    void* handle =
+        dlopen(Vst3Module::binaryPath(VODRIN_FILTER_VST3).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, handle);
+    EXPECT_NE(nullptr, dlsym(handle, "GetPluginFactory"));
+    EXPECT_NE(nullptr, dlsym(handle, "ModuleEntry"));
+    EXPECT_NE(nullptr, dlsym(handle, "ModuleExit"));
+    EXPECT_EQ(nullptr, dlsym(handle, "createQNEffect"));
+    dlclose(handle);
+}
+
+// Each load starts afresh: the factory and its statics come back with the module.
+TEST(Vst3FilterModule, LoadsAndUnloadsRepeatedly) {
+    for (int load = 0; load < 4; ++load) {
+        auto module = Vst3Module::open(VODRIN_FILTER_VST3);
+        ASSERT_EQ(2u, module->classes().size()) << load;
+        Vst3Instance filter(module);
+        ASSERT_TRUE(filter.prepare(44100.0, 128, kSample32));
+        std::vector<float> l(128, 0.5f), r(128, 0.5f);
+        float* io[2] = {l.data(), r.data()};
+        EXPECT_EQ(kResultOk, filter.process(io, io, 128));
+    }
+}
+
+TEST(Vst3FilterModule, ManyInstancesKeepTheirOwnValues) {
+    auto module = filterModule();
+    std::vector<std::unique_ptr<Vst3Instance>> instances;
+    for (int i = 0; i < 16; ++i) {
+        instances.push_back(std::make_unique<Vst3Instance>(module));
+        Vst3Instance& filter = *instances.back();
+        ASSERT_TRUE(filter.prepare(48000.0, 64, kSample32));
+        ParameterChanges changes;
+        changes.add(filter.parameters()[0].id, 0, i / 16.0);
+        std::vector<float> l(64), r(64);
+        float* io[2] = {l.data(), r.data()};
+        filter.process(io, io, 64, &changes);
+    }
+    for (int i = 0; i < 16; ++i) {
+        std::vector<uint8_t> state = stateOf(*instances[static_cast<size_t>(i)]);
+        ASSERT_EQ(56u, state.size());
+        // The first entry's value, big-endian, at byte 28.
+        uint32_t bits = (uint32_t(state[28]) << 24) | (uint32_t(state[29]) << 16) |
+                        (uint32_t(state[30]) << 8) | uint32_t(state[31]);
+        float value = 0.0f;
+        std::memcpy(&value, &bits, 4);
+        EXPECT_EQ(static_cast<float>(i / 16.0), value) << i;
+    }
+}
+
+TEST(Vst3FilterInstance, TakesTheHostsKnobMode) {
+    Vst3Instance filter(filterModule());
+    void* out = nullptr;
+    ASSERT_EQ(kResultOk,
+              filter.controller()->queryInterface(uidPointer(IEditController2_iid), &out));
+    auto* second = static_cast<IEditController2*>(out);
+    EXPECT_EQ(kResultOk, second->setKnobMode(kLinearMode));
+    EXPECT_EQ(kResultFalse, second->setKnobMode(7));
+    second->release();
 }
 
 }  // namespace
