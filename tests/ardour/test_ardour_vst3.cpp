@@ -155,4 +155,24 @@ TEST_F(ArdourVst3, TheSavedSessionRestoresTheSettingsThroughThePlugInsState) {
     EXPECT_EQ(0.8125, gainAfterReloadWithPortsAt(dir));
 }
 
+// Ardour's scanner dates its cache entry to the second and Ardour takes an
+// entry no newer than the module for stale: a bundle written this very second
+// must still be found (the harness waits until the module is older).
+TEST_F(ArdourVst3, ABundleWrittenThisSecondIsStillFound) {
+    const std::string copy = dir.file("fresh") + "/vodrin-filter.vst3";
+    const std::string command = "mkdir -p '" + dir.file("fresh") + "' && cp -r '" + BUNDLE + "' '" +
+                                copy + "' && touch '" + copy +
+                                "/Contents/x86_64-linux/vodrin-filter.so'";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    tooltest::writeAudio(dir.file("in.wav"), tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2,
+                                                            44100, 4410, 440.0, 0.5));
+    ardourtest::SessionRequest r;
+    r.format = "vst3";
+    r.plugin = copy;
+    r.input = dir.file("in.wav");
+    r.output = dir.file("out.wav");
+    const ardourtest::SessionResult session = ardourtest::runSession(r);
+    EXPECT_EQ(0, session.exitCode) << session.log;
+}
+
 }  // namespace
