@@ -321,3 +321,82 @@ TEST(Vst3FilterInstance, TakesTheHostsKnobMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Streams that misbehave as a host's might: claiming more bytes than asked
+// for, never ending, failing, or taking nothing when written to.
+class HostileStream final : public IBStream {
+public:
+    enum class Kind { OverReporting, Endless, Failing, Refusing };
+    explicit HostileStream(Kind k) : kind(k) {}
+    tresult queryInterface(TUIDPtr, void** obj) override {
+        if (obj != nullptr) *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 addRef() override { return 2; }
+    uint32 release() override { return 1; }
+    tresult read(void* buffer, int32 numBytes, int32* numBytesRead) override {
+        bytesAsked += numBytes > 0 ? numBytes : 0;
+        if (kind == Kind::Failing) return kInternalError;
+        if (numBytes > 0) std::memset(buffer, kind == Kind::Endless ? 0x41 : 0x50, numBytes);
+        if (numBytesRead != nullptr)
+            *numBytesRead = kind == Kind::OverReporting ? numBytes + 100 : numBytes;
+        return kResultOk;
+    }
+    tresult write(void*, int32 numBytes, int32* numBytesWritten) override {
+        if (numBytesWritten != nullptr) *numBytesWritten = kind == Kind::Refusing ? 0 : numBytes;
+        return kind == Kind::Failing ? kInternalError : kResultOk;
+    }
+    tresult seek(int64, int32, int64* result) override {
+        if (result != nullptr) *result = 0;
+        return kResultOk;
+    }
+    tresult tell(int64* pos) override {
+        if (pos != nullptr) *pos = 0;
+        return kResultOk;
+    }
+    Kind kind;
+    int64_t bytesAsked = 0;
+};
+
+class Vst3HostileStreams : public ::testing::TestWithParam<HostileStream::Kind> {};
+
+TEST_P(Vst3HostileStreams, LeaveAWorkingInstanceWithAWholeState) {
+    Vst3Instance filter(filterModule());
+    HostileStream stream(GetParam());
+    filter.component()->setState(&stream);
+    filter.controller()->setComponentState(&stream);
+    // Reading stops at a bound even when the stream never ends.
+    EXPECT_LE(stream.bytesAsked, 2 * (1 << 20));
+    EXPECT_EQ(56u, filter.componentState().size());
+    ASSERT_TRUE(filter.prepare(44100.0, 64, kSample32));
+    std::vector<float> l(64, 0.5f), r(64, 0.5f);
+    float* io[2] = {l.data(), r.data()};
+    EXPECT_EQ(kResultOk, filter.process(io, io, 64));
+}
+
+TEST_P(Vst3HostileStreams, AStreamThatTakesNothingIsNoSavedState) {
+    Vst3Instance filter(filterModule());
+    HostileStream stream(GetParam());
+    tresult saved = filter.component()->getState(&stream);
+    if (GetParam() == HostileStream::Kind::Refusing || GetParam() == HostileStream::Kind::Failing)
+        EXPECT_NE(kResultOk, saved);
+    else
+        EXPECT_EQ(kResultOk, saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vst3, Vst3HostileStreams,
+                         ::testing::Values(HostileStream::Kind::OverReporting,
+                                           HostileStream::Kind::Endless,
+                                           HostileStream::Kind::Failing,
+                                           HostileStream::Kind::Refusing));
+
+TEST(Vst3HostileStreams, NullStreamsAreRefused) {
+    Vst3Instance filter(filterModule());
+    EXPECT_EQ(kInvalidArgument, filter.component()->setState(nullptr));
+    EXPECT_EQ(kInvalidArgument, filter.component()->getState(nullptr));
+    EXPECT_EQ(kInvalidArgument, filter.controller()->setComponentState(nullptr));
+}
+
+}  // namespace
