@@ -15,6 +15,9 @@
 namespace vst3adapter {
 
 constexpr int32_t MAX_SPLITTING_QUEUES = 16;
+// Counts beyond these are a host's nonsense: the audio thread reads no further.
+constexpr int32_t MAX_QUEUES_READ = 4096;
+constexpr int32_t MAX_POINTS_READ = 65536;
 
 // lookup(ParamID) -> the target index, or a negative number to ignore the queue.
 // apply(target, value) sets a value. render(start, count) processes frames
@@ -32,12 +35,14 @@ void walkParameterChanges(vst3::IParameterChanges* changes, int32_t frames, Look
     int32_t used = 0;
     if (frames < 0) frames = 0;
     int32_t queueCount = changes != nullptr ? changes->getParameterCount() : 0;
+    if (queueCount > MAX_QUEUES_READ) queueCount = MAX_QUEUES_READ;
     for (int32_t i = 0; i < queueCount; ++i) {
         vst3::IParamValueQueue* queue = changes->getParameterData(i);
         if (queue == nullptr) continue;
         int32_t target = lookup(queue->getParameterId());
         int32_t points = queue->getPointCount();
         if (target < 0 || points <= 0) continue;
+        if (points > MAX_POINTS_READ) points = MAX_POINTS_READ;
         if (points > 1 && used < MAX_SPLITTING_QUEUES) {
             cursors[used++] = Cursor{queue, target, points, 0};
             continue;

@@ -2,6 +2,7 @@
 // before which frames.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "ParameterChangeWalk.h"
@@ -100,6 +101,48 @@ TEST(ParameterChangesWalk, AQueueBeyondTheTableTakesItsLastValueAtTheStart) {
         },
         [&](int32_t, int32_t) { rendered = true; });
     EXPECT_EQ(0.75, atStart[queues - 1]);
+}
+
+// A change list that claims every count there is, and counts what it is asked.
+class BoundlessChanges final : public vst3::IParameterChanges, public vst3::IParamValueQueue {
+public:
+    vst3::tresult queryInterface(vst3::TUIDPtr, void** obj) override {
+        *obj = nullptr;
+        return vst3::kNoInterface;
+    }
+    vst3::uint32 addRef() override { return 1; }
+    vst3::uint32 release() override { return 1; }
+    vst3::int32 getParameterCount() override { return INT32_MAX; }
+    vst3::IParamValueQueue* getParameterData(vst3::int32) override {
+        ++calls;
+        return this;
+    }
+    vst3::IParamValueQueue* addParameterData(const vst3::ParamID*, vst3::int32*) override {
+        return nullptr;
+    }
+    vst3::ParamID getParameterId() override { return 100; }
+    vst3::int32 getPointCount() override { return INT32_MAX; }
+    vst3::tresult getPoint(vst3::int32, vst3::int32*, vst3::ParamValue*) override {
+        ++calls;
+        return vst3::kResultFalse;
+    }
+    vst3::tresult addPoint(vst3::int32, vst3::ParamValue, vst3::int32*) override {
+        return vst3::kResultFalse;
+    }
+    long calls = 0;
+};
+
+TEST(ParameterChangesWalk, ABoundlessChangeListIsReadOnlySoFar) {
+    BoundlessChanges changes;
+    int rendered = 0;
+    vst3adapter::walkParameterChanges(
+        &changes, 64, [](vst3::ParamID) { return 0; }, [](int32_t, double) {},
+        [&](int32_t, int32_t count) { rendered += count; });
+    EXPECT_EQ(64, rendered);
+    EXPECT_LE(changes.calls, static_cast<long>(vst3adapter::MAX_QUEUES_READ) +
+                                 vst3adapter::MAX_SPLITTING_QUEUES *
+                                     static_cast<long>(vst3adapter::MAX_POINTS_READ) +
+                                 4096);
 }
 
 }  // namespace
