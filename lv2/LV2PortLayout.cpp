@@ -1,0 +1,45 @@
+#include "LV2PortLayout.h"
+
+#include <cctype>
+
+#include "QNEffect.h"
+
+LV2PortLayout LV2PortLayout::of(QNEffect& effect) {
+    LV2PortLayout layout;
+    layout.parameters = effect.getParameterCount();
+    int32_t channels = 0;
+    for (int32_t c = MAX_AUDIO_CHANNELS; c >= 1 && channels == 0; --c)
+        if (effect.checkChannelConfig(c, c)) channels = c;
+    layout.latency = layout.parameters;
+    layout.firstInput = layout.latency + 1;
+    layout.inputs = channels;
+    layout.firstOutput = layout.firstInput + channels;
+    layout.outputs = channels;
+    layout.count = layout.firstOutput + channels;
+    return layout;
+}
+
+std::string lv2SymbolFromName(const char* name) {
+    std::string symbol;
+    bool gap = false;
+    for (const char* c = name; c != nullptr && *c != '\0' && *c != '\n'; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (std::isalnum(u) && u < 0x80) {
+            if (gap && !symbol.empty()) symbol += '_';
+            symbol += static_cast<char>(std::tolower(u));
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    if (symbol.empty() || std::isdigit(static_cast<unsigned char>(symbol[0])))
+        symbol = "p" + symbol;
+    return symbol;
+}
+
+std::string lv2AudioSymbol(bool input, int32_t channel, int32_t channels) {
+    const std::string base = input ? "in" : "out";
+    if (channels == 1) return base;
+    if (channels == 2) return base + (channel == 0 ? "_l" : "_r");
+    return base + "_" + std::to_string(channel + 1);
+}
