@@ -57,8 +57,9 @@ double gainToHost(float normalised) {
 
 float gainToNormalised(double decibels) {
     if (std::isnan(decibels)) return 0.5f;
-    if (decibels <= gainToHost(0.0f)) return 0.0f;
-    if (decibels >= gainToHost(1.0f)) return 1.0f;
+    // The ends as a host's float control holds them count as the ends.
+    if (decibels <= static_cast<float>(gainToHost(0.0f))) return 0.0f;
+    if (decibels >= static_cast<float>(gainToHost(1.0f))) return 1.0f;
     const double estimate = invertLookUp(FilterTables::gainTable(), gainFromDecibels(decibels));
     return nearestNormalised(estimate, decibels, gainToHost);
 }
@@ -69,8 +70,8 @@ double frequencyToHost(float normalised) {
 
 float frequencyToNormalised(double hertz) {
     if (std::isnan(hertz)) return 0.5f;
-    if (hertz <= frequencyToHost(0.0f)) return 0.0f;
-    if (hertz >= frequencyToHost(1.0f)) return 1.0f;
+    if (hertz <= static_cast<float>(frequencyToHost(0.0f))) return 0.0f;
+    if (hertz >= static_cast<float>(frequencyToHost(1.0f))) return 1.0f;
     const double estimate = invertLookUp(FilterTables::frequencyTable(), hertz);
     return nearestNormalised(estimate, hertz, frequencyToHost);
 }

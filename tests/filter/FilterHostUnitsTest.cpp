@@ -3,6 +3,7 @@
 // and back to the same normalised float.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "FilterHostUnits.h"
@@ -49,6 +50,21 @@ TEST(FilterHostUnits, DefaultsAreFlatAnd230Hz) {
     EXPECT_EQ(FilterHostUnits::frequencyToHost(0.5f), 230.0);
     EXPECT_EQ(FilterHostUnits::gainToNormalised(0.0), 0.5f);
     EXPECT_EQ(FilterHostUnits::frequencyToNormalised(230.0), 0.5f);
+}
+
+// A control port holds floats: the ends rounded to float are still the ends.
+TEST(FilterHostUnits, EndsRoundedToFloatAreTheEnds) {
+    const float low = static_cast<float>(FilterHostUnits::gainToHost(0.0f));
+    const float high = static_cast<float>(FilterHostUnits::gainToHost(1.0f));
+    const float lowest = static_cast<float>(FilterHostUnits::frequencyToHost(0.0f));
+    const float highest = static_cast<float>(FilterHostUnits::frequencyToHost(1.0f));
+    const float ends[4] = {FilterHostUnits::gainToNormalised(low),
+                           FilterHostUnits::gainToNormalised(high),
+                           FilterHostUnits::frequencyToNormalised(lowest),
+                           FilterHostUnits::frequencyToNormalised(highest)};
+    const float expected[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    EXPECT_TRUE(std::equal(ends, ends + 4, expected))
+        << ends[0] << " " << ends[1] << " " << ends[2] << " " << ends[3];
 }
 
 // Host values a host might send beyond the declared range, or not a number.
