@@ -1,6 +1,6 @@
-// VSTAdapter: one VST 2.4 plug-in instance standing in front of one
-// host-independent effect. It owns the effect, answers every host request by
-// asking the effect, and turns the effect's callback codes into host calls.
+// VSTAdapter: one VST 2.4 plug-in instance standing in front of one plug-in
+// core (QNPlugin) and its effect. It translates every host request and
+// structure into the core's terms, and the core's calls back into host calls.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +8,12 @@
 
 #include "AudioEffectX.h"
 #include "QNEffect.h"
+#include "QNPlugin.h"
 
-class VSTAdapter : public AudioEffectX {
+class VSTAdapter : public AudioEffectX, public QNPluginHost {
 public:
-    // Owns effect from here on, also when construction fails.
+    // Owns effect from here on, also when construction fails. The identity is
+    // the module's (getQNPluginIdentity).
     VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect> effect);
     ~VSTAdapter() override;
 
@@ -41,8 +43,7 @@ public:
     void suspend() override;
     void resume() override;
     void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
-    void processDoubleReplacing(double** inputs, double** outputs,
-                                VstInt32 sampleFrames) override;
+    void processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) override;
     bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput,
                                VstSpeakerArrangement* pluginOutput) override;
     bool setBypass(bool onOff) override;
@@ -59,31 +60,27 @@ public:
     bool beginEdit(VstInt32 index) override;
     bool endEdit(VstInt32 index) override;
 
-    // The effect's and its editor's callback codes, received through VSTAdapterCallback.
+    // The effect's and its editor's callback codes, as the core handles them.
     virtual bool handleCallback(int32_t code, int32_t index, float value, void* data,
                                 int32_t dataSize);
 
-    // The largest block the adapter hands on to the effect. The effect sizes
-    // its buffers by the block size, so an absurd request must not reach it.
-    static constexpr VstInt32 MAX_BLOCK_SIZE = 1 << 20;
+    // The largest block the adapter hands on to the effect.
+    static constexpr VstInt32 MAX_BLOCK_SIZE = QNPlugin::MAX_BLOCK_SIZE;
+
+    QNPlugin& getPlugin() { return *plugin; }
 
 protected:
-    template <typename Sample>
-    bool hasChannels(Sample** inputs, Sample** outputs);
+    // The core's way back to the host.
+    void parameterAutomated(int32_t index, float value) override;
+    bool beginParameterEdit(int32_t index) override;
+    bool endParameterEdit(int32_t index) override;
+    void requestIdle() override;
 
-    std::unique_ptr<QNEffect> effect;
-    // The effect's editor; attached together with its AEffEditor adapter.
-    QNEditor* effectEditor = nullptr;
-    int32_t parameterCount = 0;
-    bool doubledInputs = false;
-    int32_t maxInputs = 0;
-    int32_t maxOutputs = 0;
-    char programName[25] = {};
-    std::unique_ptr<uint8_t[]> chunkBuffer;
-    int32_t chunkBufferSize = 0;
-    std::unique_ptr<int32_t[]> layoutBuffer;
+    std::unique_ptr<QNPlugin> plugin;
 };
 
-// The callback installed in the effect: userData is the VSTAdapter.
+// The callback installed in the effect by the core: userData is the QNPlugin.
+// Kept under this name for code that hands codes to an adapter directly;
+// userData is then the VSTAdapter.
 bool VSTAdapterCallback(void* userData, int32_t code, int32_t index, float value, void* data,
                         int32_t dataSize);

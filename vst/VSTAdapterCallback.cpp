@@ -1,4 +1,5 @@
-// The way back from the effect and its editor to the host.
+// The way back from the effect and its editor to the host: the core handles
+// the codes and calls these for the host's part.
 #include "VSTAdapter.h"
 
 bool VSTAdapterCallback(void* userData, int32_t code, int32_t index, float value, void* data,
@@ -9,33 +10,29 @@ bool VSTAdapterCallback(void* userData, int32_t code, int32_t index, float value
 
 bool VSTAdapter::handleCallback(int32_t code, int32_t index, float value, void* data,
                                 int32_t dataSize) {
-    bool validIndex = index >= 0 && index < parameterCount;
-    switch (code) {
-        case CALLBACK_AUTOMATE:
-            if (validIndex) setParameterAutomated(index, value);
-            return true;
-        case CALLBACK_BEGIN_EDIT:
-            if (validIndex) beginEdit(index);
-            return true;
-        case CALLBACK_END_EDIT:
-            if (validIndex) endEdit(index);
-            return true;
-        case CALLBACK_IDLE:
-            // Answered no, so that the editor also runs the kit's own idle work.
-            masterIdle();
-            return false;
-        default:
-            return effect->handleCallback(code, index, value, data, dataSize);
-    }
+    return plugin->handleCallback(code, index, value, data, dataSize);
 }
 
 bool VSTAdapter::beginEdit(VstInt32 index) {
-    effect->beginEdit(index);
-    return AudioEffectX::beginEdit(index);
+    return plugin->beginEdit(index);
 }
 
 bool VSTAdapter::endEdit(VstInt32 index) {
-    bool answer = AudioEffectX::endEdit(index);
-    effect->endEdit(index);
-    return answer;
+    return plugin->endEdit(index);
+}
+
+void VSTAdapter::parameterAutomated(int32_t index, float value) {
+    callMaster(audioMasterAutomate, index, 0, nullptr, value);
+}
+
+bool VSTAdapter::beginParameterEdit(int32_t index) {
+    return AudioEffectX::beginEdit(index);
+}
+
+bool VSTAdapter::endParameterEdit(int32_t index) {
+    return AudioEffectX::endEdit(index);
+}
+
+void VSTAdapter::requestIdle() {
+    masterIdle();
 }

@@ -1,58 +1,85 @@
-// The editor adapter: every host editor request goes to the effect's editor;
-// opening installs the idle timer and closing removes it.
+// The editor adapter: every host editor request goes to the core's editor
+// part, with the host's records copied into the kit's and back.
 #include "VSTAdapterEditor.h"
 
 #include "QNEditor.h"
 #include "VSTAdapter.h"
+
+namespace {
+
+VSTGUI::ERect kitRect(const ERect& rect) {
+    return VSTGUI::ERect{rect.top, rect.left, rect.bottom, rect.right};
+}
+
+VSTGUI::VstKeyCode kitKey(const VstKeyCode& key) {
+    return VSTGUI::VstKeyCode{key.character, key.virt, key.modifier};
+}
+
+}  // namespace
 
 void VSTAdapterIdleCallback(platform::EventLoopTimerRef, void* userData) {
     if (userData != nullptr) static_cast<VSTAdapterEditor*>(userData)->idle();
 }
 
 VSTAdapterEditor::VSTAdapterEditor(QNEditor* editor, VSTAdapter* adapter)
-    : AEffEditor(adapter), effectEditor(editor) {}
+    : AEffEditor(adapter), pluginEditor(editor) {}
 
-bool VSTAdapterEditor::getRect(ERect** rect) { return effectEditor->getRect(rect); }
+bool VSTAdapterEditor::getRect(ERect** rect) {
+    if (rect == nullptr) return pluginEditor.getRect(nullptr);
+    VSTGUI::ERect* kit = nullptr;
+    bool answer = pluginEditor.getRect(&kit);
+    if (kit == nullptr) {
+        *rect = nullptr;
+        return answer;
+    }
+    hostRect = ERect{kit->top, kit->left, kit->bottom, kit->right};
+    *rect = &hostRect;
+    return answer;
+}
 
 bool VSTAdapterEditor::open(void* window) {
-    if (!effectEditor->open(window)) return false;
-    if (idleTimer == nullptr) {
-        platform::installEventLoopTimer(platform::getCurrentEventLoop(), IDLE_PERIOD_SECONDS,
-                                        IDLE_PERIOD_SECONDS, VSTAdapterIdleCallback, this,
-                                        &idleTimer);
-    }
-    return true;
+    return pluginEditor.open(window);
 }
 
 void VSTAdapterEditor::close() {
-    if (idleTimer != nullptr) platform::removeEventLoopTimer(idleTimer);
-    idleTimer = nullptr;
-    effectEditor->close();
+    pluginEditor.close();
 }
 
-bool VSTAdapterEditor::isOpen() { return effectEditor->isOpen(); }
+bool VSTAdapterEditor::isOpen() {
+    return pluginEditor.isOpen();
+}
 
 void VSTAdapterEditor::idle() {
-    if (idling) return;
-    // Cleared on every way out, also when the editor's idle throws.
-    struct IdleScope {
-        explicit IdleScope(bool& flag_) : flag(flag_) { flag = true; }
-        ~IdleScope() { flag = false; }
-        bool& flag;
-    } scope(idling);
-    effectEditor->idle();
+    pluginEditor.idle();
 }
 
-void VSTAdapterEditor::draw(ERect* rect) { effectEditor->draw(rect); }
+void VSTAdapterEditor::draw(ERect* rect) {
+    if (rect == nullptr) {
+        pluginEditor.draw(nullptr);
+        return;
+    }
+    VSTGUI::ERect area = kitRect(*rect);
+    pluginEditor.draw(&area);
+}
 
 VstInt32 VSTAdapterEditor::mouse(VstInt32 x, VstInt32 y) {
-    return effectEditor->mouse(x, y) ? 1 : 0;
+    return pluginEditor.mouse(x, y) ? 1 : 0;
 }
 
-bool VSTAdapterEditor::onKeyDown(VstKeyCode& keyCode) { return effectEditor->onKeyDown(keyCode); }
+bool VSTAdapterEditor::onKeyDown(VstKeyCode& keyCode) {
+    VSTGUI::VstKeyCode key = kitKey(keyCode);
+    return pluginEditor.keyDown(key);
+}
 
-bool VSTAdapterEditor::onKeyUp(VstKeyCode& keyCode) { return effectEditor->onKeyUp(keyCode); }
+bool VSTAdapterEditor::onKeyUp(VstKeyCode& keyCode) {
+    VSTGUI::VstKeyCode key = kitKey(keyCode);
+    return pluginEditor.keyUp(key);
+}
 
-bool VSTAdapterEditor::onWheel(float distance) { return effectEditor->onWheel(distance); }
+bool VSTAdapterEditor::onWheel(float distance) {
+    return pluginEditor.wheel(distance);
+}
 
-bool VSTAdapterEditor::setKnobMode(VstInt32 mode) { return effectEditor->setKnobMode(mode) != 0; }
+bool VSTAdapterEditor::setKnobMode(VstInt32 mode) {
+    return pluginEditor.setKnobMode(mode);
+}

@@ -1,10 +1,12 @@
-// VSTAdapterEditor: presents the effect's editor (a QNEditor) to the host as
-// the plug-in's AEffEditor, and gives the editor regular idle time with a
-// repeating timer on the user-interface thread's event loop while it is open.
+// VSTAdapterEditor: presents the effect's editor to the host as the plug-in's
+// AEffEditor. The neutral part (the idle timer, non-reentrant idling, open and
+// close) is the core's QNPluginEditor; this class translates the host's
+// rectangles and key codes into the kit's.
 #pragma once
 
 #include "AEffEditor.h"
 #include "EventLoopTimer.h"
+#include "QNPluginEditor.h"
 
 class QNEditor;
 class VSTAdapter;
@@ -12,7 +14,7 @@ class VSTAdapter;
 class VSTAdapterEditor : public AEffEditor {
 public:
     // Time from opening to the first idle tick, and between ticks (25 a second).
-    static constexpr double IDLE_PERIOD_SECONDS = 0.04;
+    static constexpr double IDLE_PERIOD_SECONDS = QNPluginEditor::IDLE_PERIOD_SECONDS;
 
     // The editor stays owned by the adapter, which deletes it before this object.
     VSTAdapterEditor(QNEditor* editor, VSTAdapter* effect);
@@ -33,17 +35,13 @@ public:
     bool setKnobMode(VstInt32 mode) override;
 
     // Whether the idle timer is installed now.
-    bool hasIdleTimer() const { return idleTimer != nullptr; }
+    bool hasIdleTimer() const { return pluginEditor.hasIdleTimer(); }
 
 protected:
-    platform::EventLoopTimerRef idleTimer = nullptr;
-    QNEditor* effectEditor;
-
-private:
-    // Set while the editor idles: the kit's event handling fires due timers,
-    // and the idle timer must not start a second idle inside the first.
-    bool idling = false;
+    QNPluginEditor pluginEditor;
+    // The editor's rectangle in the host's record, handed out by getRect.
+    ERect hostRect = {};
 };
 
-// The idle timer's procedure; userData is the VSTAdapterEditor.
+// The idle timer's procedure shape; userData is the VSTAdapterEditor.
 void VSTAdapterIdleCallback(platform::EventLoopTimerRef timer, void* userData);

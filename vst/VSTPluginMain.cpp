@@ -4,13 +4,11 @@
 
 #include "VSTAdapter.h"
 
-// Every effect module provides its effect through this factory.
-QNEffect* createQNEffect(int32_t pluginType, int32_t channelMode);
-
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
-    // Plug-in type 2; channel mode 0 presets no channels, the adapter chooses.
-    // The effect is released if the adapter cannot be made.
-    std::unique_ptr<QNEffect> effect(createQNEffect(2, 0));
+    // The module's effect, created as its identity says (an effect whose
+    // channels are negotiated). It is released if the adapter cannot be made.
+    const QNPluginIdentity& identity = getQNPluginIdentity();
+    std::unique_ptr<QNEffect> effect(createQNEffect(identity.pluginType, identity.channelMode));
     if (effect == nullptr) return nullptr;
     return new VSTAdapter(audioMaster, std::move(effect));
 }

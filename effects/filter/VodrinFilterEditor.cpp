@@ -38,8 +38,8 @@ VodrinFilterEditor::VodrinFilterEditor(QNEffect* effect) : QNEditor(effect) {
     background = new CBitmap(BACKGROUND_IMAGE);
     rect.top = 0;
     rect.left = 0;
-    rect.bottom = static_cast<VstInt16>(background->getHeight());
-    rect.right = static_cast<VstInt16>(background->getWidth());
+    rect.bottom = static_cast<int16_t>(background->getHeight());
+    rect.right = static_cast<int16_t>(background->getWidth());
 }
 
 VodrinFilterEditor::~VodrinFilterEditor() {

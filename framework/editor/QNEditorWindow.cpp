@@ -51,8 +51,8 @@ void QNEditor::resizeWindow(int32_t width, int32_t height, bool notify) {
             needsRedraw = true;
         }
     }
-    rect.right = static_cast<VstInt16>(rect.left + width);
-    rect.bottom = static_cast<VstInt16>(rect.top + height);
+    rect.right = static_cast<int16_t>(rect.left + width);
+    rect.bottom = static_cast<int16_t>(rect.top + height);
 }
 
 void QNEditor::displayMessageBox(const char* message, const char* explanation) {

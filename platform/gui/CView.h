@@ -13,7 +13,7 @@
 #include "CConstants.h"
 #include "CGeometry.h"
 #include "CReferenceCounter.h"
-#include "VstAbi.h"
+#include "EditorTypes.h"
 
 namespace VSTGUI {
 

@@ -4,12 +4,16 @@
 #pragma once
 
 #include "CFrame.h"
-#include "VstAbi.h"
+#include "EditorTypes.h"
 
 namespace VSTGUI {
 
 class PluginGUIEditor {
  public:
+  // The kit's window rectangle and key code, under the names editors use.
+  typedef EditorRect ERect;
+  typedef EditorKeyCode VstKeyCode;
+
   explicit PluginGUIEditor(void* effect);
   virtual ~PluginGUIEditor();
 

@@ -174,7 +174,7 @@ TEST_F(BindingTest, EditorCallbackIsOfferedFirst) {
 
 TEST_F(BindingTest, DrawInsideTheEditorDrawsTheAreaElseTheWholeFrame) {
     ERect inside{10, 10, 50, 60};
-    ERect beyond{0, 0, static_cast<VstInt16>(EDITOR_HEIGHT + 1), 10};
+    ERect beyond{0, 0, static_cast<int16_t>(EDITOR_HEIGHT + 1), 10};
     editor.getFrame()->setDirty(true);
     editor.draw(&inside);
     EXPECT_TRUE(editor.getFrame()->isDirty());

@@ -30,6 +30,7 @@ enum class Fault {
   AllocInProcess,       // heap calls in processReplacing
   LockInProcess,        // a mutex taken in processReplacing
   UnwrittenOutput,      // the second half of each block left as it was
+  RefusesLongBlocks,    // a block longer than the announced size is left as it was
   WritePastBlock,       // one sample written past the block
   DenormalTail,         // subnormal samples as the input goes silent
   WrongLatency,         // reports 10 samples but delays none
@@ -143,6 +144,7 @@ template <typename T>
 void processBlock(AEffect* effect, T** inputs, T** outputs, VstInt32 frames) {
   Fake* fake = self(effect);
   if (frames <= 0) return;
+  if (kFault == Fault::RefusesLongBlocks && frames > fake->blockSize) return;
   double factor = 2.0 * fake->gainRef() * (fake->invert >= 0.5f ? -1.0 : 1.0);
   if (fake->bypassed) factor = 1.0;
   if (kFault == Fault::AllocInProcess) {

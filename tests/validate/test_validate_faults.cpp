@@ -85,6 +85,7 @@ const FaultCase kFaults[] = {
     {"DoubleFlagNoProc", "--only identity", "identity.flag-double", "FAIL", "no processDoubleReplacing"},
     {"NanOutput", "--only processing", "processing.rate-44100", "FAIL", "non-finite output samples"},
     {"UnwrittenOutput", "--only processing", "processing.block-sizes", "FAIL", "output samples not written"},
+    {"RefusesLongBlocks", "--only transport", "transport.frames-above-block-size", "FAIL", "output samples not written"},
     {"WritePastBlock", "--only processing", "processing.rate-48000", "FAIL", "written outside the block"},
     {"DenormalTail", "--only processing", "processing.denormals", "FAIL", "subnormal output samples"},
     {"WrongLatency", "--only latency", "latency.rate-44100", "FAIL", "reports latency 10 but delays an impulse by 0"},

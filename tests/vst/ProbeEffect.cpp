@@ -9,6 +9,7 @@
 
 #include "ProbeEffect.h"
 #include "QNEffect.h"
+#include "QNPluginIdentity.h"
 
 namespace {
 
@@ -127,4 +128,25 @@ private:
 
 QNEffect* createQNEffect(int32_t pluginType, int32_t channelMode) {
     return new ProbeEffect(pluginType, channelMode);
+}
+
+// Each probe module is a plug-in of its own: its name and unique ID carry the
+// probe's flags and accepted pairs, so no two probes (and no probe and the
+// filter) share an identity in a host.
+const QNPluginIdentity& getQNPluginIdentity() {
+    static const QNPluginIdentity IDENTITY = {
+        probe::NAME,
+        probe::VENDOR,
+        probe::PRODUCT,
+        probe::VERSION,
+        "1.0.0",
+        qn_fourCC('P', 'r', static_cast<char>('a' + PROBE_CONFIGS),
+                  static_cast<char>('A' + (PROBE_FLAGS >> 4) + PROBE_LAYOUT)),
+        "urn:vodrin:tests:vst-probe",
+        {'v', 'o', 'd', 'r', 'i', 'n', ' ', 'v', 's', 't', ' ', 'p', 'r', 'o', 'b',
+         static_cast<char>('a' + PROBE_CONFIGS)},
+        PLUGIN_TYPE_EFFECT,
+        CHANNEL_MODE_NEGOTIATED,
+    };
+    return IDENTITY;
 }

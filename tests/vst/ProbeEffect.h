@@ -8,6 +8,12 @@
 namespace probe {
 
 constexpr int32_t PARAMETERS = 3;
+
+// What every probe module calls itself; the unique ID differs per probe.
+constexpr const char* NAME = "vst probe";
+constexpr const char* VENDOR = "vodrin tests";
+constexpr const char* PRODUCT = "vodrin tests vst probe";
+constexpr int32_t VERSION = 7;
 constexpr int32_t MAX_EVENTS = 32;
 
 // Events the probe records.

@@ -423,9 +423,12 @@ TEST_F(VstFilter, BlocksOfAnySizeGiveTheSameStream) {
     EXPECT_EQ(pieces, uneven);
 }
 
-TEST_F(VstFilter, FrameCountsOutsideTheBlockLeaveOutputsAlone) {
-    for (VstInt32 frames : {513, -1, std::numeric_limits<VstInt32>::min(),
-                            std::numeric_limits<VstInt32>::max()}) {
+TEST_F(VstFilter, FrameCountsNoHostCanMeanLeaveOutputsAlone) {
+    // Negative lengths and lengths above the largest block size a host can
+    // announce (2^20) are refused; the buffers hold only 600 frames, so
+    // processing any of them would write far past their ends.
+    for (VstInt32 frames : {-1, std::numeric_limits<VstInt32>::min(),
+                            std::numeric_limits<VstInt32>::max(), (1 << 20) + 1}) {
         Block<float> single(2, 600);
         single.in[0][0] = 1.0f;
         process(plugin.effect, single, frames);
@@ -440,6 +443,63 @@ TEST_F(VstFilter, FrameCountsOutsideTheBlockLeaveOutputsAlone) {
     Block<float> full(2, 512);
     process(plugin.effect, full, 512);
     EXPECT_FALSE(full.outputUntouched());
+}
+
+// Noise on both channels, the same for every instance.
+template <typename Sample>
+void fillNoise(Block<Sample>& block) {
+    uint32_t seed = 12345;
+    for (auto& channel : block.in) {
+        for (Sample& sample : channel) {
+            seed = seed * 1664525u + 1013904223u;
+            sample = static_cast<Sample>(static_cast<int32_t>(seed >> 8) - (1 << 23)) /
+                     static_cast<Sample>(1 << 24);
+        }
+    }
+}
+
+// Output of a fresh instance that takes the whole input as one block.
+template <typename Sample>
+Block<Sample> oneBlockReference(VstModule& module, TestHost& host, int frames) {
+    Instance reference(host, module.entry());
+    reference.dispatch(effOpen);
+    reference.dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    reference.dispatch(effSetBlockSize, 0, frames);
+    reference.dispatch(effMainsChanged, 0, 1);
+    Block<Sample> block(2, frames);
+    fillNoise(block);
+    process(reference.effect, block, frames);
+    return block;
+}
+
+TEST_F(VstFilter, BlocksLongerThanAnnouncedAreProcessedWhole) {
+    // A host that sends more frames than it announced gets every output
+    // sample written, bit for bit as one block of that length would give.
+    struct Case {
+        VstIntPtr announced;
+        VstInt32 frames;
+    } cases[] = {
+        {512, 513}, {64, 65}, {64, 1000}, {1, 37}, {100, 300},
+        // After refused sizes (0, -5, 2^40) the instance works on as announced before.
+        {0, 700}, {-5, 700}, {VstIntPtr(1) << 40, 700},
+    };
+    for (const auto& c : cases) {
+        plugin.dispatch(effMainsChanged, 0, 0);
+        plugin.dispatch(effSetBlockSize, 0, 512);
+        plugin.dispatch(effSetBlockSize, 0, c.announced);
+        plugin.dispatch(effMainsChanged, 0, 1);
+        Block<float> single(2, c.frames);
+        fillNoise(single);
+        process(plugin.effect, single, c.frames);
+        EXPECT_EQ(single.out, oneBlockReference<float>(module, host, c.frames).out)
+            << c.announced << " " << c.frames;
+        plugin.restart();
+        Block<double> twice(2, c.frames);
+        fillNoise(twice);
+        process(plugin.effect, twice, c.frames);
+        EXPECT_EQ(twice.out, oneBlockReference<double>(module, host, c.frames).out)
+            << c.announced << " " << c.frames;
+    }
 }
 
 TEST_F(VstFilter, MissingChannelBuffersSkipTheBlock) {
@@ -464,25 +524,6 @@ TEST_F(VstFilter, OldAccumulatingProcessAddsNothing) {
     plugin.effect->process(plugin.effect, block.inPointers.data(), block.outPointers.data(), 64);
     plugin.effect->process(plugin.effect, nullptr, nullptr, 64);
     EXPECT_TRUE(block.outputUntouched());
-}
-
-TEST_F(VstFilter, BlockSizeChangeMovesTheLimit) {
-    plugin.dispatch(effMainsChanged, 0, 0);
-    plugin.dispatch(effSetBlockSize, 0, 64);
-    plugin.dispatch(effMainsChanged, 0, 1);
-    Block<float> over(2, 65);
-    process(plugin.effect, over, 65);
-    EXPECT_TRUE(over.outputUntouched());
-    Block<float> fits(2, 64);
-    process(plugin.effect, fits, 64);
-    EXPECT_FALSE(fits.outputUntouched());
-    // Refused sizes keep the current one.
-    for (VstIntPtr size : {VstIntPtr(0), VstIntPtr(-5), VstIntPtr(1) << 40}) {
-        plugin.dispatch(effSetBlockSize, 0, size);
-        Block<float> again(2, 65);
-        process(plugin.effect, again, 65);
-        EXPECT_TRUE(again.outputUntouched()) << size;
-    }
 }
 
 TEST_F(VstFilter, AbsurdBlockSizeIsBounded) {

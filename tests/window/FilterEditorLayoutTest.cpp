@@ -37,7 +37,7 @@ protected:
 TEST_F(WindowFilterEditor, RectIsTheBackgroundsBeforeOpen) {
     const Picture background = loadEditorImage(1000);
     ASSERT_GT(background.width, 0);
-    ERect* rect = nullptr;
+    VSTGUI::ERect* rect = nullptr;
     ASSERT_TRUE(editor.getRect(&rect));
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->top, 0);

@@ -96,11 +96,11 @@ void checkOversizedBlock(CheckContext& context) {
   auto plugin = context.started(test, 44100.0, 256);
   if (plugin == nullptr) return;
   RunResult result = runAudio(*plugin, setupFor(*plugin, 4096, {1024, 4096}), noise(0.5));
-  if (result.nonFinite > 0 || result.outsideWrites > 0 || result.inputChanged > 0)
+  // Output left unwritten is stale audio the host plays: a failure like any other.
+  if (result.nonFinite > 0 || result.outsideWrites > 0 || result.inputChanged > 0 || result.unwritten > 0)
     context.sink().fail(test, "blocks of 1024 and 4096 frames after announcing 256: " + result.problems());
   else
-    context.sink().info(test, result.unwritten > 0 ? "blocks longer than announced are left unprocessed (or partly)"
-                                                   : "blocks longer than announced are processed");
+    context.sink().pass(test, "blocks of 1024 and 4096 frames after announcing 256: every output sample written");
   const std::string zero = "transport.zero-frames";
   context.sink().begin(zero);
   float in0[1] = {0.0f}, in1[1] = {0.0f}, out0[1] = {7.0f}, out1[1] = {7.0f};

@@ -3,7 +3,7 @@
 
 #include <X11/Xlib.h>
 
-#include "VstAbi.h"
+#include "EditorTypes.h"
 
 namespace VSTGUI {
 

@@ -1,0 +1,59 @@
+// QNPluginEditor: the format-neutral part of presenting an effect's editor
+// (a QNEditor) to a host: size, open into the host's parent window, close,
+// idle, input, and a repeating idle timer on the user-interface thread's
+// event loop while the editor is open. Idling never runs inside itself: the
+// kit's event handling fires due timers, and a tick must not start a second
+// idle inside the first.
+#pragma once
+
+#include <cstdint>
+
+#include "EditorTypes.h"
+#include "EventLoopTimer.h"
+
+class QNEditor;
+
+class QNPluginEditor {
+public:
+    // Time from opening to the first idle tick, and between ticks (25 a second).
+    static constexpr double IDLE_PERIOD_SECONDS = 0.04;
+
+    // The editor stays owned by the caller and must outlive this object's use.
+    explicit QNPluginEditor(QNEditor* editor);
+    // Closes the editor (and removes the timer) when it is still open.
+    ~QNPluginEditor();
+
+    QNPluginEditor(const QNPluginEditor&) = delete;
+    QNPluginEditor& operator=(const QNPluginEditor&) = delete;
+
+    QNEditor* getEditor() const { return editor; }
+
+    // A pointer to the editor's own rectangle; true when the editor has one.
+    bool getRect(VSTGUI::ERect** rect);
+    // The window's size in pixels; false (and 0 x 0) when the editor has none.
+    bool getSize(int32_t* width, int32_t* height);
+    // Opens the editor in the host's parent window (an X11 window id) and
+    // installs the idle timer once; false, and no timer, when the editor refuses.
+    bool open(void* parentWindow);
+    // Removes the idle timer, then closes the editor.
+    void close();
+    bool isOpen();
+    // The editor's idle work; a call made while it runs returns at once.
+    void idle();
+    void draw(VSTGUI::ERect* rect);
+    bool mouse(int32_t x, int32_t y);
+    bool keyDown(VSTGUI::VstKeyCode& key);
+    bool keyUp(VSTGUI::VstKeyCode& key);
+    bool wheel(float distance);
+    bool setKnobMode(int32_t mode);
+
+    // Whether the idle timer is installed now.
+    bool hasIdleTimer() const { return idleTimer != nullptr; }
+
+private:
+    static void idleTick(platform::EventLoopTimerRef timer, void* userData);
+
+    QNEditor* editor;
+    platform::EventLoopTimerRef idleTimer = nullptr;
+    bool idling = false;
+};

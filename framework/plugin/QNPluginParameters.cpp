@@ -1,0 +1,96 @@
+// Parameters, the single program and the state chunk.
+#include <cstring>
+
+#include "QNPlugin.h"
+
+void QNPlugin::setParameter(int32_t index, float value) {
+    effect->setParameter(index, value, false, true);
+}
+
+void QNPlugin::getParameterName(int32_t index, char* text, int32_t length) {
+    effect->getParameterNameString(index, text, length);
+}
+
+void QNPlugin::getParameterUnit(int32_t index, char* text, int32_t length) {
+    effect->getParameterUnitString(index, text, length);
+}
+
+void QNPlugin::getParameterDisplay(int32_t index, char* text, int32_t length) {
+    effect->getParameterValueString(index, text, length);
+}
+
+bool QNPlugin::getParameterDisplayForValue(int32_t index, float value, char* text, int32_t length) {
+    return effect->getParameterValueStringFromValue(index, text, length, value);
+}
+
+bool QNPlugin::isParameterAutomatable(int32_t index) {
+    return (effect->getParameterFlags(index) & PARAMETER_NOT_AUTOMATABLE) == 0;
+}
+
+bool QNPlugin::isParameterSwitch(int32_t index) {
+    return effect->getParameterStepCount(index) == 2 &&
+           (effect->getParameterFlags(index) & PARAMETER_NOT_SWITCH) == 0;
+}
+
+int32_t QNPlugin::getParameterDisplayIndex(int32_t index) {
+    // The layout is read once and only when it fits in parameterCount entries.
+    int32_t count = effect->getParameterLayout(0, 1, nullptr);
+    if (layoutBuffer == nullptr && count > 0 && count <= parameterCount) {
+        layoutBuffer.reset(new int32_t[static_cast<size_t>(parameterCount)]());
+        effect->getParameterLayout(0, 1, layoutBuffer.get());
+    }
+    if (layoutBuffer == nullptr) return -1;
+    // The cached list never holds more than parameterCount entries.
+    int32_t searched = count < parameterCount ? count : parameterCount;
+    for (int32_t i = 0; i < searched; ++i)
+        if (layoutBuffer[i] == index) return i;
+    return -1;
+}
+
+bool QNPlugin::getParameterInfo(int32_t index, QNParameterInfo& info) {
+    if (!isParameterIndex(index)) return false;
+    info = QNParameterInfo{};
+    info.index = index;
+    info.id = effect->getParameterID(index);
+    effect->getParameterNameString(index, info.name, QNParameterInfo::NAME_LENGTH);
+    effect->getParameterNameString(index, info.shortName, QNParameterInfo::SHORT_NAME_LENGTH);
+    effect->getParameterUnitString(index, info.unit, QNParameterInfo::UNIT_LENGTH);
+    info.defaultValue = effect->getParameterDefault(index);
+    info.stepCount = effect->getParameterStepCount(index);
+    info.flags = effect->getParameterFlags(index);
+    info.isSwitch = isParameterSwitch(index);
+    info.automatable = isParameterAutomatable(index);
+    info.displayIndex = getParameterDisplayIndex(index);
+    return true;
+}
+
+void QNPlugin::getProgramName(char* text, int32_t length) {
+    if (length < 0) return;
+    int32_t limit = length < PROGRAM_NAME_LENGTH ? length : PROGRAM_NAME_LENGTH;
+    qn_strncpy(text, programName, static_cast<uint32_t>(limit), 0);
+}
+
+void QNPlugin::setProgramName(const char* name) {
+    qn_strncpy(programName, name, PROGRAM_NAME_LENGTH, 0);
+}
+
+void* QNPlugin::saveState(int32_t* size) {
+    int32_t stateSize = effect->getStateSize();
+    if (stateSize <= 0) {
+        *size = 0;
+        return nullptr;
+    }
+    // The size is fixed for the effect's lifetime, so the first buffer is
+    // reused by every later request and stays valid until the next one.
+    if (chunkBuffer == nullptr || chunkBufferSize != stateSize) {
+        chunkBuffer.reset(new uint8_t[static_cast<size_t>(stateSize)]());
+        chunkBufferSize = stateSize;
+    }
+    effect->saveState(chunkBuffer.get());
+    *size = stateSize;
+    return chunkBuffer.get();
+}
+
+bool QNPlugin::restoreState(void* data, int32_t size) {
+    return effect->restoreState(data, size, false);
+}

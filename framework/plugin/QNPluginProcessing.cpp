@@ -1,0 +1,71 @@
+// The processing guard. It runs on the host's audio thread: it only asks the
+// effect, allocates nothing and takes no lock.
+#include "QNFlushDenormals.h"
+#include "QNPlugin.h"
+
+// The effect reads as many channel pointers as its configuration has; a block
+// without them is skipped like any other refused block.
+template <typename Sample>
+bool QNPlugin::hasChannels(Sample** inputs, Sample** outputs) {
+    if (inputs == nullptr || outputs == nullptr) return false;
+    for (int32_t c = 0; c < effect->getInputCount(); ++c)
+        if (inputs[c] == nullptr) return false;
+    for (int32_t c = 0; c < effect->getOutputCount(); ++c)
+        if (outputs[c] == nullptr) return false;
+    return true;
+}
+
+namespace {
+
+template <typename Sample>
+void process(QNEffect& effect, Sample** inputs, Sample** outputs, int32_t frames);
+
+template <>
+void process(QNEffect& effect, float** inputs, float** outputs, int32_t frames) {
+    effect.processFloat(inputs, outputs, frames);
+}
+
+template <>
+void process(QNEffect& effect, double** inputs, double** outputs, int32_t frames) {
+    effect.processDouble(inputs, outputs, frames);
+}
+
+}  // namespace
+
+template <typename Sample>
+void QNPlugin::processGuarded(Sample** inputs, Sample** outputs, int32_t frames) {
+    const int32_t blockSize = effect->getBlockSize();
+    if (frames <= blockSize || blockSize <= 0) {
+        if (!effect->checkProcessing(frames) || !hasChannels(inputs, outputs)) return;
+        QNHelpers::ScopedFlushDenormals noSubnormals;
+        process(*effect, inputs, outputs, frames);
+        return;
+    }
+    // A block longer than announced goes through in pieces of the block size,
+    // so that every output sample is written; the effect is exact for any
+    // partition of its input. A length no block size could announce is no
+    // length a host's buffers have: it is refused like a negative one.
+    if (frames > MAX_BLOCK_SIZE) return;
+    if (!effect->checkProcessing(blockSize) || !hasChannels(inputs, outputs)) return;
+    const int32_t inputCount = effect->getInputCount();
+    const int32_t outputCount = effect->getOutputCount();
+    // checkProcessing admits 1 to MAX_CHANNELS channels each way.
+    Sample* pieceInputs[QNEffect::MAX_CHANNELS];
+    Sample* pieceOutputs[QNEffect::MAX_CHANNELS];
+    QNHelpers::ScopedFlushDenormals noSubnormals;
+    for (int32_t done = 0; done < frames;) {
+        const int32_t piece = frames - done < blockSize ? frames - done : blockSize;
+        for (int32_t c = 0; c < inputCount; ++c) pieceInputs[c] = inputs[c] + done;
+        for (int32_t c = 0; c < outputCount; ++c) pieceOutputs[c] = outputs[c] + done;
+        process(*effect, pieceInputs, pieceOutputs, piece);
+        done += piece;
+    }
+}
+
+void QNPlugin::processFloat(float** inputs, float** outputs, int32_t frames) {
+    processGuarded(inputs, outputs, frames);
+}
+
+void QNPlugin::processDouble(double** inputs, double** outputs, int32_t frames) {
+    processGuarded(inputs, outputs, frames);
+}
