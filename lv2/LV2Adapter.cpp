@@ -12,10 +12,7 @@
 #include <limits>
 #include <utility>
 
-#include "LV2Identity.h"
-#include "QNFlushDenormals.h"
-
-QNEffect* createQNEffect(int32_t pluginType, int32_t channelMode);
+#include "LV2Uris.h"
 
 namespace {
 
@@ -55,29 +52,25 @@ LV2Adapter* LV2Adapter::create(double sampleRate, const LV2_Feature* const* feat
     const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
     int32_t blockSize = announcedBlockSize(features, map);
     if (blockSize <= 0) blockSize = DEFAULT_BLOCK_SIZE;
-    if (blockSize > MAX_BLOCK_SIZE) blockSize = MAX_BLOCK_SIZE;
-    std::unique_ptr<QNEffect> effect(createQNEffect(2, 0));
-    if (effect == nullptr) return nullptr;
-    effect->setSampleRateBlockSize(static_cast<float>(sampleRate), blockSize);
-    return new LV2Adapter(std::move(effect), blockSize, map);
+    std::unique_ptr<QNPlugin> plugin = QNPlugin::create(nullptr);
+    if (plugin == nullptr) return nullptr;
+    // The core caps an absurd block size.
+    plugin->setSampleRateBlockSize(sampleRate, blockSize);
+    return new LV2Adapter(std::move(plugin), map);
 }
 
-LV2Adapter::LV2Adapter(std::unique_ptr<QNEffect> effect_, int32_t blockSize_,
-                       const LV2_URID_Map* map)
-    : effect(std::move(effect_)), blockSize(blockSize_) {
-    units = createLV2HostUnits(*effect);
-    layout = LV2PortLayout::of(*effect);
-    if (layout.inputs > 0) effect->setChannelConfig(layout.inputs, layout.outputs);
+LV2Adapter::LV2Adapter(std::unique_ptr<QNPlugin> plugin_, const LV2_URID_Map* map)
+    : plugin(std::move(plugin_)) {
+    units = createLV2HostUnits(*plugin);
+    layout = LV2PortLayout::of(*plugin);
     controls.assign(static_cast<size_t>(layout.parameters), nullptr);
     appliedControls.assign(static_cast<size_t>(layout.parameters),
                            std::numeric_limits<float>::quiet_NaN());
     inputs.assign(static_cast<size_t>(layout.inputs), nullptr);
     outputs.assign(static_cast<size_t>(layout.outputs), nullptr);
-    pieceInputs.assign(static_cast<size_t>(layout.inputs), nullptr);
-    pieceOutputs.assign(static_cast<size_t>(layout.outputs), nullptr);
     if (map != nullptr) {
         chunkType = map->map(map->handle, LV2_ATOM__Chunk);
-        stateKey = map->map(map->handle, lv2Identity().stateUri().c_str());
+        stateKey = map->map(map->handle, lv2StateUri().c_str());
     }
 }
 
@@ -96,11 +89,11 @@ void LV2Adapter::connectPort(uint32_t port, void* data) {
 }
 
 void LV2Adapter::activate() {
-    effect->resetProcessing();
+    plugin->resetProcessing();
 }
 
 void LV2Adapter::deactivate() {
-    effect->resetProcessing();
+    plugin->resetProcessing();
 }
 
 void LV2Adapter::applyPortValues() {
@@ -111,7 +104,7 @@ void LV2Adapter::applyPortValues() {
         // A port that holds no number keeps the parameter as it is.
         if (!std::isfinite(value) || value == appliedControls[static_cast<size_t>(i)]) continue;
         appliedControls[static_cast<size_t>(i)] = value;
-        effect->setParameter(i, units->toNormalised(i, value), false, true);
+        plugin->setParameter(i, units->toNormalised(i, value));
     }
 }
 
@@ -125,8 +118,9 @@ void LV2Adapter::adoptPortValues() {
 
 void LV2Adapter::run(uint32_t sampleCount) {
     applyPortValues();
-    if (latencyPort != nullptr) *latencyPort = static_cast<float>(effect->getLatency());
-    // The channels in use: the leading connected inputs, as many outputs.
+    if (latencyPort != nullptr) *latencyPort = static_cast<float>(plugin->getLatency());
+    // The channels in use: the leading connected inputs, as many outputs (a
+    // mono host connects the first of each only).
     int32_t connectedInputs = 0;
     while (connectedInputs < layout.inputs && inputs[static_cast<size_t>(connectedInputs)])
         ++connectedInputs;
@@ -134,10 +128,21 @@ void LV2Adapter::run(uint32_t sampleCount) {
     while (connectedOutputs < layout.outputs && outputs[static_cast<size_t>(connectedOutputs)])
         ++connectedOutputs;
     int32_t channels = connectedInputs < connectedOutputs ? connectedInputs : connectedOutputs;
-    if (channels > 0 && channels != effect->getInputCount() &&
-        !effect->setChannelConfig(channels, channels))
+    if (channels > 0 &&
+        (channels != plugin->getInputCount() || channels != plugin->getOutputCount()) &&
+        !plugin->setChannels(channels, channels))
         channels = 0;
-    if (channels > 0) processPieces(channels, sampleCount);
+    // Processing that the core would refuse (not activated, a run no block
+    // size could announce) gives silence rather than what the buffers held.
+    const uint32_t firstPiece = sampleCount < static_cast<uint32_t>(plugin->getBlockSize())
+                                    ? sampleCount
+                                    : static_cast<uint32_t>(plugin->getBlockSize());
+    if (channels > 0 && sampleCount <= static_cast<uint32_t>(QNPlugin::MAX_BLOCK_SIZE) &&
+        plugin->getEffect().checkProcessing(static_cast<int32_t>(firstPiece))) {
+        plugin->processFloat(inputs.data(), outputs.data(), static_cast<int32_t>(sampleCount));
+    } else {
+        channels = 0;
+    }
     // Connected outputs beyond the processed channels repeat the first (a
     // mono source on a stereo output), or are silent when nothing was processed.
     for (int32_t c = channels; c < layout.outputs; ++c) {
@@ -148,27 +153,5 @@ void LV2Adapter::run(uint32_t sampleCount) {
         } else {
             std::memset(out, 0, sizeof(float) * sampleCount);
         }
-    }
-}
-
-void LV2Adapter::processPieces(int32_t channels, uint32_t sampleCount) {
-    QNHelpers::ScopedFlushDenormals noSubnormals;
-    for (uint32_t done = 0; done < sampleCount;) {
-        const uint32_t left = sampleCount - done;
-        const int32_t piece =
-            left > static_cast<uint32_t>(blockSize) ? blockSize : static_cast<int32_t>(left);
-        for (int32_t c = 0; c < channels; ++c) {
-            pieceInputs[static_cast<size_t>(c)] = inputs[static_cast<size_t>(c)] + done;
-            pieceOutputs[static_cast<size_t>(c)] = outputs[static_cast<size_t>(c)] + done;
-        }
-        if (effect->checkProcessing(piece)) {
-            effect->processFloat(pieceInputs.data(), pieceOutputs.data(), piece);
-        } else {
-            // Not activated: silence rather than whatever the buffers held.
-            for (int32_t c = 0; c < channels; ++c)
-                std::memset(pieceOutputs[static_cast<size_t>(c)], 0,
-                            sizeof(float) * static_cast<size_t>(piece));
-        }
-        done += static_cast<uint32_t>(piece);
     }
 }

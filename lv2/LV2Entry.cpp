@@ -5,9 +5,10 @@
 #include <lv2/state/state.h>
 
 #include <cstring>
+#include <string>
 
 #include "LV2Adapter.h"
-#include "LV2Identity.h"
+#include "LV2Uris.h"
 
 namespace {
 
@@ -45,20 +46,18 @@ void cleanup(LV2_Handle instance) {
 }
 
 LV2_State_Status saveState(LV2_Handle instance, LV2_State_Store_Function store,
-                           LV2_State_Handle handle, uint32_t flags,
-                           const LV2_Feature* const* features) {
+                           LV2_State_Handle handle, uint32_t, const LV2_Feature* const*) {
     try {
-        return adapterOf(instance)->save(store, handle, flags, features);
+        return adapterOf(instance)->save(store, handle);
     } catch (...) {
         return LV2_STATE_ERR_UNKNOWN;
     }
 }
 
 LV2_State_Status restoreState(LV2_Handle instance, LV2_State_Retrieve_Function retrieve,
-                              LV2_State_Handle handle, uint32_t flags,
-                              const LV2_Feature* const* features) {
+                              LV2_State_Handle handle, uint32_t, const LV2_Feature* const*) {
     try {
-        return adapterOf(instance)->restore(retrieve, handle, flags, features);
+        return adapterOf(instance)->restore(retrieve, handle);
     } catch (...) {
         return LV2_STATE_ERR_UNKNOWN;
     }
@@ -76,14 +75,10 @@ extern "C" __attribute__((visibility("default"))) const LV2_Descriptor*
 lv2_descriptor(uint32_t index) {
     if (index != 0) return nullptr;
     try {
-        static const LV2_Descriptor DESCRIPTOR = {lv2Identity().uri.c_str(),
-                                                  instantiate,
-                                                  connectPort,
-                                                  activate,
-                                                  run,
-                                                  deactivate,
-                                                  cleanup,
-                                                  extensionData};
+        static const std::string URI = lv2PluginUri();
+        static const LV2_Descriptor DESCRIPTOR = {URI.c_str(), instantiate,  connectPort,
+                                                  activate,    run,          deactivate,
+                                                  cleanup,     extensionData};
         return &DESCRIPTOR;
     } catch (...) {
         return nullptr;

@@ -1,14 +1,14 @@
 // An effect's parameters as LV2 control ports carry them: in the units a user
 // reads on a host's own controls. The base class serves any effect: a switch
-// (two steps) is toggled 0 or 1, a parameter of n steps an integer 0 to n - 1,
-// a continuous one its normalised value; an effect with units of its own
-// (dB, Hz) overrides the conversions for its parameters.
+// is toggled 0 or 1, a parameter of n steps an integer 0 to n - 1, a
+// continuous one its normalised value; an effect with units of its own (dB,
+// Hz) overrides the conversions for its parameters.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-class QNEffect;
+class QNPlugin;
 
 struct LV2PortRange {
     float minimum = 0.0f;
@@ -21,7 +21,7 @@ struct LV2PortRange {
 
 class LV2HostUnits {
 public:
-    explicit LV2HostUnits(QNEffect& effect);
+    explicit LV2HostUnits(QNPlugin& plugin);
     virtual ~LV2HostUnits();
 
     // Range, default and hints of a parameter's port, in host units.
@@ -32,12 +32,11 @@ public:
     virtual float toNormalised(int32_t index, float hostValue);
 
 protected:
-    bool isSwitch(int32_t index);
     // Steps of a stepped parameter (2 or more), else 0.
     int32_t stepCount(int32_t index);
 
-    QNEffect& effect;
+    QNPlugin& plugin;
 };
 
 // Defined once per effect built as LV2: its units, or the base class's.
-std::unique_ptr<LV2HostUnits> createLV2HostUnits(QNEffect& effect);
+std::unique_ptr<LV2HostUnits> createLV2HostUnits(QNPlugin& plugin);

@@ -2,20 +2,17 @@
 
 #include <cctype>
 
-#include "QNEffect.h"
+#include "QNPlugin.h"
 
-LV2PortLayout LV2PortLayout::of(QNEffect& effect) {
+LV2PortLayout LV2PortLayout::of(QNPlugin& plugin) {
     LV2PortLayout layout;
-    layout.parameters = effect.getParameterCount();
-    int32_t channels = 0;
-    for (int32_t c = MAX_AUDIO_CHANNELS; c >= 1 && channels == 0; --c)
-        if (effect.checkChannelConfig(c, c)) channels = c;
+    layout.parameters = plugin.getParameterCount();
     layout.latency = layout.parameters;
     layout.firstInput = layout.latency + 1;
-    layout.inputs = channels;
-    layout.firstOutput = layout.firstInput + channels;
-    layout.outputs = channels;
-    layout.count = layout.firstOutput + channels;
+    layout.inputs = plugin.getMaxInputs();
+    layout.firstOutput = layout.firstInput + layout.inputs;
+    layout.outputs = plugin.getMaxOutputs();
+    layout.count = layout.firstOutput + layout.outputs;
     return layout;
 }
 

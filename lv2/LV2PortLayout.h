@@ -7,12 +7,9 @@
 #include <cstdint>
 #include <string>
 
-class QNEffect;
+class QNPlugin;
 
 struct LV2PortLayout {
-    // The most audio channels of each direction the plug-in offers.
-    static constexpr int32_t MAX_AUDIO_CHANNELS = 2;
-
     int32_t parameters = 0;
     int32_t latency = 0;
     int32_t firstInput = 0;
@@ -21,8 +18,8 @@ struct LV2PortLayout {
     int32_t outputs = 0;
     int32_t count = 0;
 
-    // Up to two inputs and outputs, as many as the effect accepts as a pair.
-    static LV2PortLayout of(QNEffect& effect);
+    // As many inputs and outputs as the plug-in core negotiated at most.
+    static LV2PortLayout of(QNPlugin& plugin);
 
     bool isParameter(uint32_t port) const { return port < static_cast<uint32_t>(parameters); }
     bool isInput(uint32_t port) const {

@@ -8,19 +8,19 @@
 
 #include "LV2Adapter.h"
 
-LV2_State_Status LV2Adapter::save(LV2_State_Store_Function store, LV2_State_Handle handle, uint32_t,
-                                  const LV2_Feature* const*) {
+LV2_State_Status LV2Adapter::save(LV2_State_Store_Function store, LV2_State_Handle handle) {
     if (store == nullptr || stateKey == 0) return LV2_STATE_ERR_NO_FEATURE;
-    const int32_t size = effect->getStateSize();
+    // A chunk of its own: the core's buffer is reused by the next save.
+    const int32_t size = plugin->getStateSize();
     if (size <= 0) return LV2_STATE_ERR_UNKNOWN;
     std::vector<uint8_t> chunk(static_cast<size_t>(size));
-    effect->saveState(chunk.data());
+    plugin->getEffect().saveState(chunk.data());
     return store(handle, stateKey, chunk.data(), chunk.size(), chunkType,
                  LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
 }
 
-LV2_State_Status LV2Adapter::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle,
-                                     uint32_t, const LV2_Feature* const*) {
+LV2_State_Status LV2Adapter::restore(LV2_State_Retrieve_Function retrieve,
+                                     LV2_State_Handle handle) {
     if (retrieve == nullptr || stateKey == 0) return LV2_STATE_ERR_NO_FEATURE;
     size_t size = 0;
     uint32_t type = 0;
@@ -33,8 +33,7 @@ LV2_State_Status LV2Adapter::restore(LV2_State_Retrieve_Function retrieve, LV2_S
     if (size > limit) size = limit;
     std::vector<uint8_t> chunk(static_cast<const uint8_t*>(data),
                                static_cast<const uint8_t*>(data) + size);
-    const bool accepted =
-        effect->restoreState(chunk.data(), static_cast<int32_t>(chunk.size()), false);
+    const bool accepted = plugin->restoreState(chunk.data(), static_cast<int32_t>(chunk.size()));
     adoptPortValues();
     return accepted ? LV2_STATE_SUCCESS : LV2_STATE_ERR_UNKNOWN;
 }

@@ -1,12 +1,11 @@
-// The filter as an LV2 plug-in: its identity and its parameters in host
-// units ("EQ Gain" as a signed tilt in dB, "EQ Freq" in Hz, the switches
-// toggled) and its factory presets.
+// The filter as an LV2 plug-in: its parameters in host units ("EQ Gain" as a
+// signed tilt in dB, "EQ Freq" in Hz, the switches toggled) and its factory
+// presets.
 #include <iterator>
 
 #include "FilterFactoryPresets.h"
 #include "FilterHostUnits.h"
 #include "LV2HostUnits.h"
-#include "LV2Identity.h"
 #include "LV2Turtle.h"
 #include "VodrinFilter.h"
 
@@ -42,15 +41,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<LV2HostUnits> createLV2HostUnits(QNEffect& effect) {
-    return std::make_unique<FilterLV2Units>(effect);
-}
-
-const LV2Identity& lv2Identity() {
-    static const LV2Identity IDENTITY = {"urn:" + lv2UriPart("zorvan") + ":" +
-                                             lv2UriPart("vodrin filter"),
-                                         "vodrin filter", "zorvan", "EQPlugin"};
-    return IDENTITY;
+std::unique_ptr<LV2HostUnits> createLV2HostUnits(QNPlugin& plugin) {
+    return std::make_unique<FilterLV2Units>(plugin);
 }
 
 std::vector<LV2PresetDescription> lv2FactoryPresets() {

@@ -1,4 +1,4 @@
-// Build-time program: writes an effect's bundle data into a folder.
+// Build-time program: writes the bundle data of the effect it is linked with.
 //   generate-lv2-turtle OUTPUT_DIR PLUGIN_BINARY UI_BINARY
 #include <cstdio>
 #include <fstream>
@@ -6,11 +6,9 @@
 #include <string>
 
 #include "LV2HostUnits.h"
-#include "LV2Identity.h"
 #include "LV2Turtle.h"
-#include "QNEffect.h"
-
-QNEffect* createQNEffect(int32_t pluginType, int32_t channelMode);
+#include "LV2Uris.h"
+#include "QNPlugin.h"
 
 namespace {
 
@@ -30,16 +28,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const LV2Identity& identity = lv2Identity();
-    const std::string stem = lv2UriPart(identity.name);
+    std::unique_ptr<QNPlugin> plugin = QNPlugin::create(nullptr);
+    if (plugin == nullptr) return 1;
+    std::unique_ptr<LV2HostUnits> units = createLV2HostUnits(*plugin);
+    const std::string stem = lv2UriPart(plugin->getIdentity().name);
     const LV2BundleFiles files = {argv[2], argv[3], stem + ".ttl", "presets.ttl"};
-    std::unique_ptr<QNEffect> effect(createQNEffect(2, 0));
-    std::unique_ptr<LV2HostUnits> units = createLV2HostUnits(*effect);
     const std::vector<LV2PresetDescription> presets = lv2FactoryPresets();
     const bool written =
-        writeFile(folder + "/manifest.ttl", lv2ManifestTurtle(identity, files, presets)) &&
-        writeFile(folder + "/" + files.pluginData, lv2PluginTurtle(identity, *effect, *units)) &&
-        writeFile(folder + "/" + files.presetData,
-                  lv2PresetTurtle(identity, *effect, *units, presets));
+        writeFile(folder + "/manifest.ttl", lv2ManifestTurtle(files, presets)) &&
+        writeFile(folder + "/" + files.pluginData, lv2PluginTurtle(*plugin, *units)) &&
+        writeFile(folder + "/" + files.presetData, lv2PresetTurtle(*plugin, *units, presets));
     return written ? 0 : 1;
 }

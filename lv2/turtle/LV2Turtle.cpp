@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "LV2HostUnits.h"
-#include "LV2Identity.h"
 #include "LV2PortLayout.h"
-#include "QNEffect.h"
+#include "LV2Uris.h"
+#include "QNPlugin.h"
 
 namespace {
 
@@ -28,17 +28,19 @@ std::string iri(const std::string& uri) {
     return "<" + uri + ">";
 }
 
-std::string longName(QNEffect& effect, int32_t index) {
-    char text[256] = {};
-    effect.getParameterNameString(index, text, 255);
-    return text;
+QNParameterInfo infoOf(QNPlugin& plugin, int32_t index) {
+    QNParameterInfo info;
+    plugin.getParameterInfo(index, info);
+    return info;
+}
+
+std::string symbolOf(QNPlugin& plugin, int32_t index) {
+    return lv2SymbolFromName(infoOf(plugin, index).name);
 }
 
 // The LV2 unit of an effect's unit text, or empty.
-std::string unitOf(QNEffect& effect, int32_t index) {
-    char text[64] = {};
-    effect.getParameterUnitString(index, text, 63);
-    const std::string unit = text;
+std::string unitOf(const QNParameterInfo& info) {
+    const std::string unit = info.unit;
     if (unit == "dB") return "units:db";
     if (unit == "Hz") return "units:hz";
     if (unit == "kHz") return "units:khz";
@@ -48,26 +50,25 @@ std::string unitOf(QNEffect& effect, int32_t index) {
     return "";
 }
 
-void writeControlPort(std::ostringstream& out, QNEffect& effect, LV2HostUnits& units,
+void writeControlPort(std::ostringstream& out, QNPlugin& plugin, LV2HostUnits& units,
                       int32_t index) {
     const LV2PortRange range = units.range(index);
+    const QNParameterInfo info = infoOf(plugin, index);
     out << "        a lv2:InputPort , lv2:ControlPort ;\n"
         << "        lv2:index " << index << " ;\n"
-        << "        lv2:symbol " << turtleString(lv2SymbolFromName(longName(effect, index).c_str()))
-        << " ;\n"
-        << "        lv2:name " << turtleString(longName(effect, index)) << " ;\n"
+        << "        lv2:symbol " << turtleString(lv2SymbolFromName(info.name)) << " ;\n"
+        << "        lv2:name " << turtleString(info.name) << " ;\n"
         << "        lv2:default " << turtleNumber(range.defaultValue) << " ;\n"
         << "        lv2:minimum " << turtleNumber(range.minimum) << " ;\n"
         << "        lv2:maximum " << turtleNumber(range.maximum);
     if (range.toggled) out << " ;\n        lv2:portProperty lv2:toggled";
     if (range.integer) {
         out << " ;\n        lv2:portProperty lv2:integer";
-        out << " ;\n        pprops:rangeSteps " << effect.getParameterStepCount(index);
+        out << " ;\n        pprops:rangeSteps " << info.stepCount;
     }
     if (range.logarithmic) out << " ;\n        lv2:portProperty pprops:logarithmic";
-    if ((effect.getParameterFlags(index) & PARAMETER_NOT_AUTOMATABLE) != 0)
-        out << " ;\n        lv2:portProperty pprops:expensive";
-    const std::string unit = unitOf(effect, index);
+    if (!info.automatable) out << " ;\n        lv2:portProperty pprops:expensive";
+    const std::string unit = unitOf(info);
     if (!unit.empty()) out << " ;\n        units:unit " << unit;
     out << "\n";
 }
@@ -111,42 +112,44 @@ std::string turtleString(const std::string& text) {
     return literal + "\"";
 }
 
-std::string lv2ManifestTurtle(const LV2Identity& identity, const LV2BundleFiles& files,
+std::string lv2ManifestTurtle(const LV2BundleFiles& files,
                               const std::vector<LV2PresetDescription>& presets) {
     std::ostringstream out;
     out << PREFIXES;
-    out << iri(identity.uri) << "\n    a lv2:Plugin ;\n    lv2:binary " << iri(files.pluginBinary)
+    out << iri(lv2PluginUri()) << "\n    a lv2:Plugin ;\n    lv2:binary " << iri(files.pluginBinary)
         << " ;\n    rdfs:seeAlso " << iri(files.pluginData) << " .\n\n";
-    out << iri(identity.uiUri()) << "\n    a ui:X11UI ;\n    ui:binary " << iri(files.uiBinary)
+    out << iri(lv2UiUri()) << "\n    a ui:X11UI ;\n    ui:binary " << iri(files.uiBinary)
         << " ;\n    rdfs:seeAlso " << iri(files.pluginData) << " .\n";
     for (const LV2PresetDescription& preset : presets) {
         out << "\n"
-            << iri(identity.presetUri(lv2UriPart(preset.name)))
-            << "\n    a pset:Preset ;\n    lv2:appliesTo " << iri(identity.uri)
-            << " ;\n    rdfs:seeAlso " << iri(files.presetData) << " .\n";
+            << iri(lv2PresetUri(preset.name)) << "\n    a pset:Preset ;\n    lv2:appliesTo "
+            << iri(lv2PluginUri()) << " ;\n    rdfs:seeAlso " << iri(files.presetData) << " .\n";
     }
     return out.str();
 }
 
-std::string lv2PluginTurtle(const LV2Identity& identity, QNEffect& effect, LV2HostUnits& units) {
-    const LV2PortLayout layout = LV2PortLayout::of(effect);
+std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
+    const QNPluginIdentity& identity = plugin.getIdentity();
+    const LV2PortLayout layout = LV2PortLayout::of(plugin);
+    const std::string pluginClass = lv2PluginClass(plugin);
     std::ostringstream out;
     out << PREFIXES;
-    out << iri(identity.uri) << "\n"
-        << "    a lv2:Plugin , lv2:" << identity.pluginClass << " , doap:Project ;\n"
+    out << iri(lv2PluginUri()) << "\n"
+        << "    a lv2:Plugin" << (pluginClass.empty() ? "" : " , lv2:" + pluginClass)
+        << " , doap:Project ;\n"
         << "    doap:name " << turtleString(identity.name) << " ;\n"
         << "    doap:maintainer [ foaf:name " << turtleString(identity.vendor) << " ] ;\n"
         << "    lv2:minorVersion 0 ;\n    lv2:microVersion 0 ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
         << "    opts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n"
         << "    lv2:extensionData state:interface ;\n"
-        << "    ui:ui " << iri(identity.uiUri()) << " ;\n"
+        << "    ui:ui " << iri(lv2UiUri()) << " ;\n"
         << "    lv2:port [\n";
     for (int32_t i = 0; i < layout.parameters; ++i) {
-        writeControlPort(out, effect, units, i);
+        writeControlPort(out, plugin, units, i);
         out << "    ] , [\n";
     }
-    const std::string latency = turtleNumber(static_cast<float>(effect.getLatency()));
+    const std::string latency = turtleNumber(static_cast<float>(plugin.getLatency()));
     out << "        a lv2:OutputPort , lv2:ControlPort ;\n"
         << "        lv2:index " << layout.latency << " ;\n"
         << "        lv2:symbol \"latency\" ;\n"
@@ -168,36 +171,34 @@ std::string lv2PluginTurtle(const LV2Identity& identity, QNEffect& effect, LV2Ho
     out << "    ] .\n\n";
 
     // The X11 UI: embedded in the host's window and idled by the host.
-    out << iri(identity.uiUri()) << "\n"
+    out << iri(lv2UiUri()) << "\n"
         << "    a ui:X11UI ;\n"
         << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
         << "    lv2:optionalFeature ui:resize , ui:touch ;\n"
         << "    lv2:extensionData ui:idleInterface";
     for (int32_t i = 0; i < layout.parameters; ++i) {
-        out << " ;\n    ui:portNotification [\n        ui:plugin " << iri(identity.uri)
-            << " ;\n        lv2:symbol "
-            << turtleString(lv2SymbolFromName(longName(effect, i).c_str()))
+        out << " ;\n    ui:portNotification [\n        ui:plugin " << iri(lv2PluginUri())
+            << " ;\n        lv2:symbol " << turtleString(symbolOf(plugin, i))
             << " ;\n        ui:protocol ui:floatProtocol\n    ]";
     }
     out << " .\n";
     return out.str();
 }
 
-std::string lv2PresetTurtle(const LV2Identity& identity, QNEffect& effect, LV2HostUnits& units,
+std::string lv2PresetTurtle(QNPlugin& plugin, LV2HostUnits& units,
                             const std::vector<LV2PresetDescription>& presets) {
     std::ostringstream out;
     out << PREFIXES;
     for (const LV2PresetDescription& preset : presets) {
-        out << iri(identity.presetUri(lv2UriPart(preset.name))) << "\n"
+        out << iri(lv2PresetUri(preset.name)) << "\n"
             << "    a pset:Preset ;\n"
-            << "    lv2:appliesTo " << iri(identity.uri) << " ;\n"
+            << "    lv2:appliesTo " << iri(lv2PluginUri()) << " ;\n"
             << "    rdfs:label " << turtleString(preset.name);
         for (size_t i = 0; i < preset.values.size(); ++i) {
             const int32_t index = static_cast<int32_t>(i);
             out << " ;\n    lv2:port [\n        lv2:symbol "
-                << turtleString(lv2SymbolFromName(longName(effect, index).c_str()))
-                << " ;\n        pset:value " << turtleNumber(units.toHost(index, preset.values[i]))
-                << "\n    ]";
+                << turtleString(symbolOf(plugin, index)) << " ;\n        pset:value "
+                << turtleNumber(units.toHost(index, preset.values[i])) << "\n    ]";
         }
         out << " .\n\n";
     }

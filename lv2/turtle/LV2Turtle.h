@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-class QNEffect;
+class QNPlugin;
 class LV2HostUnits;
-struct LV2Identity;
 
 struct LV2PresetDescription {
     std::string name;
@@ -24,10 +23,10 @@ struct LV2BundleFiles {
     std::string presetData;    // "presets.ttl"
 };
 
-std::string lv2ManifestTurtle(const LV2Identity& identity, const LV2BundleFiles& files,
+std::string lv2ManifestTurtle(const LV2BundleFiles& files,
                               const std::vector<LV2PresetDescription>& presets);
-std::string lv2PluginTurtle(const LV2Identity& identity, QNEffect& effect, LV2HostUnits& units);
-std::string lv2PresetTurtle(const LV2Identity& identity, QNEffect& effect, LV2HostUnits& units,
+std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units);
+std::string lv2PresetTurtle(QNPlugin& plugin, LV2HostUnits& units,
                             const std::vector<LV2PresetDescription>& presets);
 
 // Defined once per effect built as LV2: its factory presets.

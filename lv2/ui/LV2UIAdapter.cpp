@@ -1,11 +1,8 @@
 #include "LV2UIAdapter.h"
 
 #include <cstring>
-#include <utility>
 
 #include "QNEditor.h"
-
-QNEffect* createQNEffect(int32_t pluginType, int32_t channelMode);
 
 namespace {
 
@@ -14,11 +11,6 @@ const void* findFeature(const LV2_Feature* const* features, const char* uri) {
     for (const LV2_Feature* const* f = features; *f != nullptr; ++f)
         if ((*f)->URI != nullptr && std::strcmp((*f)->URI, uri) == 0) return (*f)->data;
     return nullptr;
-}
-
-bool uiCallback(void* data, int32_t code, int32_t index, float value, void* payload, int32_t size) {
-    if (data == nullptr) return false;
-    return static_cast<LV2UIAdapter*>(data)->handleCallback(code, index, value, payload, size);
 }
 
 }  // namespace
@@ -30,34 +22,36 @@ LV2UIAdapter* LV2UIAdapter::create(LV2UI_Write_Function write, LV2UI_Controller 
     const auto* touch = static_cast<const LV2UI_Touch*>(findFeature(features, LV2_UI__touch));
     const auto* resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
 
-    std::unique_ptr<QNEffect> effect(createQNEffect(2, 0));
-    if (effect == nullptr) return nullptr;
-    std::unique_ptr<LV2UIAdapter> ui(new LV2UIAdapter(std::move(effect), write, controller, touch));
+    std::unique_ptr<LV2UIAdapter> ui(new LV2UIAdapter(write, controller, touch));
     if (ui->editor == nullptr || !ui->editor->open(parent)) return nullptr;
-    VSTGUI::CFrame* frame = ui->editor->getFrame();
+    VSTGUI::CFrame* frame = ui->editor->getEditor()->getFrame();
     void* window = frame != nullptr ? frame->getNativeWindow() : nullptr;
-    if (window == nullptr) return nullptr;  // the destructor closes the editor
+    // Without a window of its own on the host's display there is nothing to
+    // embed; the destructor closes the editor again.
+    if (window == nullptr) return nullptr;
     *widget = window;
-    ERect* rect = nullptr;
-    if (resize != nullptr && resize->ui_resize != nullptr && ui->editor->getRect(&rect) &&
-        rect != nullptr)
-        resize->ui_resize(resize->handle, rect->right - rect->left, rect->bottom - rect->top);
+    int32_t width = 0;
+    int32_t height = 0;
+    if (resize != nullptr && resize->ui_resize != nullptr && ui->editor->getSize(&width, &height))
+        resize->ui_resize(resize->handle, width, height);
     return ui.release();
 }
 
-LV2UIAdapter::LV2UIAdapter(std::unique_ptr<QNEffect> effect_, LV2UI_Write_Function write_,
-                           LV2UI_Controller controller_, const LV2UI_Touch* touch_)
-    : effect(std::move(effect_)), write(write_), controller(controller_), touch(touch_) {
-    units = createLV2HostUnits(*effect);
-    layout = LV2PortLayout::of(*effect);
-    effect->setCallback(this, uiCallback);
-    editor.reset(effect->createEditor());
+LV2UIAdapter::LV2UIAdapter(LV2UI_Write_Function write_, LV2UI_Controller controller_,
+                           const LV2UI_Touch* touch_)
+    : write(write_), controller(controller_), touch(touch_) {
+    plugin = QNPlugin::create(this);
+    if (plugin == nullptr) return;
+    units = createLV2HostUnits(*plugin);
+    layout = LV2PortLayout::of(*plugin);
+    if (plugin->getEditor() != nullptr)
+        editor = std::make_unique<QNPluginEditor>(plugin->getEditor());
 }
 
 LV2UIAdapter::~LV2UIAdapter() {
-    if (editor != nullptr && editor->isOpen()) editor->close();
+    // The editor's window and idle timer go before the editor and the effect.
     editor.reset();
-    effect.reset();
+    plugin.reset();
 }
 
 void LV2UIAdapter::portEvent(uint32_t port, uint32_t bufferSize, uint32_t format,
@@ -67,49 +61,33 @@ void LV2UIAdapter::portEvent(uint32_t port, uint32_t bufferSize, uint32_t format
     float value;
     std::memcpy(&value, buffer, sizeof value);
     const int32_t index = static_cast<int32_t>(port);
-    effect->setParameter(index, units->toNormalised(index, value), false, true);
+    plugin->setParameter(index, units->toNormalised(index, value));
 }
 
 int LV2UIAdapter::idle() {
     if (editor == nullptr || !editor->isOpen()) return 1;
-    // The kit's event pump fires due timers, which may idle again: once at a time.
-    if (idling) return 0;
-    idling = true;
-    try {
-        editor->idle();
-    } catch (...) {
-    }
-    idling = false;
+    editor->idle();
     return 0;
 }
 
-bool LV2UIAdapter::handleCallback(int32_t code, int32_t index, float value, void* data,
-                                  int32_t dataSize) {
-    const bool parameter = layout.isParameter(static_cast<uint32_t>(index)) && index >= 0;
-    const uint32_t port = static_cast<uint32_t>(index);
-    switch (code) {
-    case CALLBACK_AUTOMATE:
-        if (!parameter) return true;
-        effect->setParameter(index, value, false, true);
-        if (write != nullptr) {
-            const float hostValue = units->toHost(index, effect->getParameter(index));
-            write(controller, port, sizeof hostValue, 0, &hostValue);
-        }
-        return true;
-    case CALLBACK_BEGIN_EDIT:
-        if (!parameter) return true;
-        effect->beginEdit(index);
-        if (touch != nullptr && touch->touch != nullptr) touch->touch(touch->handle, port, true);
-        return true;
-    case CALLBACK_END_EDIT:
-        if (!parameter) return true;
-        if (touch != nullptr && touch->touch != nullptr) touch->touch(touch->handle, port, false);
-        effect->endEdit(index);
-        return true;
-    case CALLBACK_IDLE:
-        // Answered no, so that the editor runs the kit's own idle work.
-        return false;
-    default:
-        return effect->handleCallback(code, index, value, data, dataSize);
-    }
+void LV2UIAdapter::parameterAutomated(int32_t index, float) {
+    if (write == nullptr || !layout.isParameter(static_cast<uint32_t>(index))) return;
+    // The value as the effect stored it (stepped parameters snapped).
+    const float hostValue = units->toHost(index, plugin->getParameter(index));
+    write(controller, static_cast<uint32_t>(index), sizeof hostValue, 0, &hostValue);
+}
+
+bool LV2UIAdapter::touchPort(int32_t index, bool grabbed) {
+    if (touch == nullptr || touch->touch == nullptr) return false;
+    if (!layout.isParameter(static_cast<uint32_t>(index))) return false;
+    touch->touch(touch->handle, static_cast<uint32_t>(index), grabbed);
+    return true;
+}
+
+bool LV2UIAdapter::beginParameterEdit(int32_t index) {
+    return touchPort(index, true);
+}
+
+bool LV2UIAdapter::endParameterEdit(int32_t index) {
+    return touchPort(index, false);
 }

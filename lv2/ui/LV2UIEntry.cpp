@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "LV2Identity.h"
 #include "LV2UIAdapter.h"
+#include "LV2Uris.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
                          LV2UI_Write_Function write, LV2UI_Controller controller,
                          LV2UI_Widget* widget, const LV2_Feature* const* features) {
     try {
-        if (pluginUri == nullptr || lv2Identity().uri != pluginUri) return nullptr;
+        if (pluginUri == nullptr || lv2PluginUri() != pluginUri) return nullptr;
         return LV2UIAdapter::create(write, controller, widget, features);
     } catch (...) {
         return nullptr;
@@ -56,7 +56,7 @@ extern "C" __attribute__((visibility("default"))) const LV2UI_Descriptor*
 lv2ui_descriptor(uint32_t index) {
     if (index != 0) return nullptr;
     try {
-        static const std::string URI = lv2Identity().uiUri();
+        static const std::string URI = lv2UiUri();
         static const LV2UI_Descriptor DESCRIPTOR = {URI.c_str(), instantiate, cleanup, portEvent,
                                                     extensionData};
         return &DESCRIPTOR;

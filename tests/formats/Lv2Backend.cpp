@@ -17,11 +17,9 @@
 
 #include "FormatBackends.h"
 #include "LV2HostUnits.h"
-#include "LV2Identity.h"
 #include "LV2UridMap.h"
-#include "QNEffect.h"
-
-QNEffect* createQNEffect(int32_t pluginType, int32_t channelMode);
+#include "LV2Uris.h"
+#include "QNPlugin.h"
 
 namespace vodrin::formats {
 
@@ -32,8 +30,8 @@ class Lv2Backend;
 class Lv2Instance : public FormatInstance {
 public:
     Lv2Instance(LilvWorld* world_, const LilvPlugin* plugin_) : world(world_), plugin(plugin_) {
-        effect.reset(createQNEffect(2, 0));
-        units = createLV2HostUnits(*effect);
+        converter = QNPlugin::create(nullptr);
+        units = createLV2HostUnits(*converter);
         findPorts();
         if (instantiateAt(44100.0, 1024)) activate();
     }
@@ -206,7 +204,8 @@ private:
     const LilvPlugin* plugin;
     LilvInstance* instance = nullptr;
     bool active = false;
-    std::unique_ptr<QNEffect> effect;
+    // A plug-in of the test's own, for the conversions to and from host units.
+    std::unique_ptr<QNPlugin> converter;
     std::unique_ptr<LV2HostUnits> units;
     std::vector<uint32_t> audioIn, audioOut, controlIn;
     std::vector<float> controlValues;
@@ -217,7 +216,7 @@ private:
     std::vector<LV2_Options_Option> options;
     LV2_Feature mapFeature{}, optionsFeature{}, boundedFeature{};
     std::vector<const LV2_Feature*> features;
-    std::string stateKeyUri = lv2Identity().stateUri();
+    std::string stateKeyUri = lv2StateUri();
     uint8_t emptyByte = 0;
 };
 
@@ -227,7 +226,7 @@ public:
         LilvNode* bundle = lilv_new_file_uri(world, nullptr, VODRIN_LV2_BUNDLE "/");
         lilv_world_load_bundle(world, bundle);
         lilv_node_free(bundle);
-        LilvNode* uri = lilv_new_uri(world, lv2Identity().uri.c_str());
+        LilvNode* uri = lilv_new_uri(world, lv2PluginUri().c_str());
         plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
         lilv_node_free(uri);
     }
