@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "QNEffectCategories.h"
+
 namespace {
 
 struct ParameterDescription {
@@ -33,7 +35,7 @@ bool isFilterParameter(int32_t index) {
 
 // Bit 0x01 of the flags is set as the effect always has; nothing reads it.
 constexpr int32_t FILTER_FLAGS = EFFECT_DOUBLE_PROCESSING | 0x01;
-constexpr int32_t FILTER_CATEGORIES = 0x01;
+constexpr int32_t FILTER_CATEGORIES = CATEGORY_EQUALISER;
 
 }  // namespace
 

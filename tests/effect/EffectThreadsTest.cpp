@@ -42,7 +42,8 @@ TEST(EffectThreads, SavingWhileAutomatingSeesOnlyWholeValues) {
     std::vector<uint8_t> chunk(static_cast<size_t>(effect.getStateSize()));
     long saves = 0, torn = 0;
     int32_t lastCounter = -1;
-    while (!done) {
+    // At least one save, also when the other thread is done before this loop starts.
+    do {
         effect.saveState(chunk.data());
         ++saves;
         // Entries of one ID word and one value each follow the 24-byte header.
@@ -51,7 +52,7 @@ TEST(EffectThreads, SavingWhileAutomatingSeesOnlyWholeValues) {
         const int32_t counter = effect.getUpdateCounter();
         EXPECT_TRUE(counter >= 0 && counter < 1024) << counter;
         lastCounter = counter;
-    }
+    } while (!done);
     audio.join();
     EXPECT_GT(saves, 0);
     EXPECT_EQ(0, torn);

@@ -7,6 +7,7 @@
 
 #include "FormatBackends.h"
 #include "FormatSignals.h"
+#include "Vst2Backend.h"
 
 namespace vodrin::formats {
 
@@ -31,8 +32,8 @@ const double RATES[] = {44100.0, 96000.0, 192000.0};
 
 class CrossFormat : public ::testing::Test {
 protected:
-    std::unique_ptr<FormatBackend> vst2 = makeVst2Backend();
-    std::unique_ptr<FormatBackend> lv2 = makeLv2Backend();
+    std::unique_ptr<FormatBackend> vst2 = makeVst2Backend(VODRIN_VST2_PLUGIN);
+    std::unique_ptr<FormatBackend> lv2 = makeLv2Backend(VODRIN_LV2_BUNDLE);
 
     std::unique_ptr<FormatInstance> prepared(FormatBackend& backend, double rate,
                                              const Setting& setting) {

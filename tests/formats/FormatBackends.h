@@ -1,16 +1,15 @@
-// The backends the format checks can run on; each test binary instantiates the
-// suite with the ones it links (FormatChecks.h).
+// The LV2 backend of the format checks; the VST 2.4 one is in vst2/.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "FormatUnderTest.h"
 
 namespace vodrin::formats {
 
-// The VST 2.4 build (build/vst/vodrin-filter.so) through tools/host.
-std::unique_ptr<FormatBackend> makeVst2Backend();
-// The LV2 bundle (build/lv2/bundles/vodrin-filter.lv2) through lilv.
-std::unique_ptr<FormatBackend> makeLv2Backend();
+// The LV2 bundle at bundlePath (a folder ending in .lv2) through lilv, as an
+// LV2 host drives it.
+std::unique_ptr<FormatBackend> makeLv2Backend(const std::string& bundlePath);
 
 }  // namespace vodrin::formats

@@ -222,8 +222,8 @@ private:
 
 class Lv2Backend : public FormatBackend {
 public:
-    Lv2Backend() : world(lilv_world_new()) {
-        LilvNode* bundle = lilv_new_file_uri(world, nullptr, VODRIN_LV2_BUNDLE "/");
+    explicit Lv2Backend(const std::string& bundlePath) : world(lilv_world_new()) {
+        LilvNode* bundle = lilv_new_file_uri(world, nullptr, (bundlePath + "/").c_str());
         lilv_world_load_bundle(world, bundle);
         lilv_node_free(bundle);
         LilvNode* uri = lilv_new_uri(world, lv2PluginUri().c_str());
@@ -245,8 +245,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FormatBackend> makeLv2Backend() {
-    return std::make_unique<Lv2Backend>();
+std::unique_ptr<FormatBackend> makeLv2Backend(const std::string& bundlePath) {
+    return std::make_unique<Lv2Backend>(bundlePath);
 }
 
 }  // namespace vodrin::formats

@@ -3,6 +3,12 @@
 #include "FormatChecks.h"
 
 namespace vodrin::formats {
-INSTANTIATE_TEST_SUITE_P(Lv2, FormatChecks, ::testing::Values(&makeLv2Backend),
+
+namespace {
+std::unique_ptr<FormatBackend> builtLv2() { return makeLv2Backend(VODRIN_LV2_BUNDLE); }
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Lv2, FormatChecks, ::testing::Values(&builtLv2),
                          FormatChecks::backendName);
+
 }  // namespace vodrin::formats

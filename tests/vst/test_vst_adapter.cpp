@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <limits>
+#include <iterator>
 #include <ostream>
+#include <set>
 
 #include "ProbeEffect.h"
 #include "QNEffect.h"
@@ -101,6 +103,25 @@ TEST_P(VstProbeConfiguration, ProcessesOnlyWithAWorkingConfiguration) {
 
 INSTANTIATE_TEST_SUITE_P(Vst, VstProbeConfiguration, ::testing::ValuesIn(CONFIGURATIONS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VstProbeIdentity, EveryProbeIsAPlugInOfItsOwn) {
+    // Each module says who it is from its own effect's identity: not the
+    // filter's, and no two probes alike, so hosts keep them apart.
+    std::set<VstInt32> ids;
+    for (const Configuration& c : CONFIGURATIONS) {
+        VstModule module(c.path);
+        TestHost host;
+        Instance plugin(host, module.entry());
+        ASSERT_NE(plugin.effect, nullptr) << c.name;
+        EXPECT_EQ(plugin.text(effGetEffectName, 0, 32), probe::NAME) << c.name;
+        EXPECT_EQ(plugin.text(effGetVendorString, 0, 64), probe::VENDOR) << c.name;
+        EXPECT_EQ(plugin.text(effGetProductString, 0, 64), probe::PRODUCT) << c.name;
+        EXPECT_EQ(plugin.dispatch(effGetVendorVersion), probe::VERSION) << c.name;
+        EXPECT_NE(plugin.effect->uniqueID, 0x687A716B) << c.name;  // the filter's 'hzqk'
+        ids.insert(plugin.effect->uniqueID);
+    }
+    EXPECT_EQ(ids.size(), std::size(CONFIGURATIONS));
+}
 
 class VstProbe : public ::testing::Test {
 protected:

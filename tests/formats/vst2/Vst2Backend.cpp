@@ -1,11 +1,10 @@
-// The VST 2.4 build through the host library: parameters are the plug-in's
-// own normalised values, state is its chunk.
-#include <algorithm>
-#include <memory>
-#include <string>
+// FormatInstance over vodrin::host::PluginInstance. Parameters are the VST
+// parameters (normalised already), state is the bank chunk, and processing
+// calls the record's replacing entries with the caller's pointers as they are.
+#include "Vst2Backend.h"
 
-#include "FormatBackends.h"
 #include "PluginInstance.h"
+#include "PluginLibrary.h"
 
 namespace vodrin::formats {
 
@@ -13,11 +12,11 @@ namespace {
 
 class Vst2Instance : public FormatInstance {
 public:
-    explicit Vst2Instance(std::unique_ptr<host::PluginInstance> plugin_)
-        : plugin(std::move(plugin_)) {
+    explicit Vst2Instance(std::shared_ptr<host::PluginLibrary> library)
+        : plugin(std::make_unique<host::PluginInstance>(std::move(library))) {
         plugin->open();
-        plugin->prepare(44100.0, 1024);
     }
+    ~Vst2Instance() override { plugin->close(); }
 
     int inputCount() override { return plugin->numInputs(); }
     int outputCount() override { return plugin->numOutputs(); }
@@ -26,6 +25,7 @@ public:
     bool supportsDouble() override { return plugin->hasFlag(effFlagsCanDoubleReplacing); }
 
     bool prepare(double sampleRate, int maxBlockFrames) override {
+        if (!(sampleRate > 0.0) || maxBlockFrames <= 0) return false;
         plugin->prepare(sampleRate, maxBlockFrames);
         return true;
     }
@@ -37,6 +37,7 @@ public:
     }
     void processDouble(double* const* in, double* const* out, int frames) override {
         AEffect* effect = plugin->effect();
+        if (effect->processDoubleReplacing == nullptr) return;
         effect->processDoubleReplacing(effect, const_cast<double**>(in), const_cast<double**>(out),
                                        frames);
     }
@@ -45,18 +46,11 @@ public:
         plugin->setParameter(index, static_cast<float>(normalised));
     }
     double parameter(int index) override { return plugin->getParameter(index); }
-    std::string parameterText(int index) override {
-        return plugin->parameterDisplay(index) + " " + plugin->parameterLabel(index);
-    }
+    std::string parameterText(int index) override { return plugin->parameterDisplay(index); }
 
     std::vector<uint8_t> saveState() override { return plugin->getChunk(false); }
     bool restoreState(const std::vector<uint8_t>& state) override {
-        // A host hands over at least a valid pointer, also for an empty chunk.
-        std::vector<uint8_t> copy(state.size() + 1, 0);
-        std::copy(state.begin(), state.end(), copy.begin());
-        AEffect* effect = plugin->effect();
-        return effect->dispatcher(effect, effSetChunk, 0, static_cast<VstIntPtr>(state.size()),
-                                  copy.data(), 0.0f) != 0;
+        return plugin->setChunk(state, false);
     }
 
 private:
@@ -65,16 +59,20 @@ private:
 
 class Vst2Backend : public FormatBackend {
 public:
+    explicit Vst2Backend(const std::string& path) : library(host::PluginLibrary::open(path)) {}
     std::string name() const override { return "vst2"; }
     std::unique_ptr<FormatInstance> instantiate() override {
-        return std::make_unique<Vst2Instance>(host::PluginInstance::load(VODRIN_VST2_PLUGIN));
+        return std::make_unique<Vst2Instance>(library);
     }
+
+private:
+    std::shared_ptr<host::PluginLibrary> library;
 };
 
 }  // namespace
 
-std::unique_ptr<FormatBackend> makeVst2Backend() {
-    return std::make_unique<Vst2Backend>();
+std::unique_ptr<FormatBackend> makeVst2Backend(const std::string& modulePath) {
+    return std::make_unique<Vst2Backend>(modulePath);
 }
 
 }  // namespace vodrin::formats
