@@ -1,6 +1,7 @@
 // The built filter through the VST 2.4 backend of the format-independent
 // checks: what it reports, blocks longer than prepared, state between two
 // instances and the parameter texts.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,6 +37,9 @@ std::vector<std::vector<float>> render(FormatInstance& plugin, int preparedBlock
 
 class FormatVst2 : public ::testing::Test {
 protected:
+    // cairo stays loaded in this process, as in a desktop host (see CMakeLists.txt).
+    FormatVst2() { (void)cairo_version(); }
+
     std::unique_ptr<vodrin::formats::FormatBackend> backend =
         vodrin::formats::makeVst2Backend(VODRIN_FILTER_MODULE);
 };
