@@ -59,6 +59,14 @@ bool haveTool(const std::string& name) {
     return false;
 }
 
+bool builtWithSanitizer() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::vector<std::string> lv2SchemaFiles() {
     // The specification bundles lv2-dev installs, schemas.lv2 among them;
     // manifests only point at the other files.

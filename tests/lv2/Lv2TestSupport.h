@@ -23,6 +23,10 @@ Run runTool(const std::vector<std::string>& argv);
 // Whether a program is on PATH.
 bool haveTool(const std::string& name);
 
+// This build uses a sanitizer, whose modules no program without its runtime
+// (lv2apply) can load.
+bool builtWithSanitizer();
+
 // lv2-dev's schema and vocabulary files, for sord_validate.
 std::vector<std::string> lv2SchemaFiles();
 

@@ -39,6 +39,7 @@ std::string number(double value) {
 class Lv2Apply : public ::testing::TestWithParam<Setting> {};
 
 TEST_P(Lv2Apply, RendersTheSameSamplesAsTheVst2Plugin) {
+    if (lv2test::builtWithSanitizer()) GTEST_SKIP() << "lv2apply cannot load a sanitizer build";
     ASSERT_TRUE(lv2test::haveTool("lv2apply"));
     tooltest::TempDir dir;
     const std::string in = dir.file("in.wav");
