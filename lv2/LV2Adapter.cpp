@@ -132,17 +132,15 @@ void LV2Adapter::run(uint32_t sampleCount) {
         (channels != plugin->getInputCount() || channels != plugin->getOutputCount()) &&
         !plugin->setChannels(channels, channels))
         channels = 0;
-    // Processing that the core would refuse (not activated, a run no block
-    // size could announce) gives silence rather than what the buffers held.
+    // Processing that the core would refuse (not activated) gives silence
+    // rather than what the buffers held.
     const uint32_t firstPiece = sampleCount < static_cast<uint32_t>(plugin->getBlockSize())
                                     ? sampleCount
                                     : static_cast<uint32_t>(plugin->getBlockSize());
-    if (channels > 0 && sampleCount <= static_cast<uint32_t>(QNPlugin::MAX_BLOCK_SIZE) &&
-        plugin->getEffect().checkProcessing(static_cast<int32_t>(firstPiece))) {
-        plugin->processFloat(inputs.data(), outputs.data(), static_cast<int32_t>(sampleCount));
-    } else {
+    if (channels > 0 && plugin->getEffect().checkProcessing(static_cast<int32_t>(firstPiece)))
+        processInRuns(channels, sampleCount);
+    else
         channels = 0;
-    }
     // Connected outputs beyond the processed channels repeat the first (a
     // mono source on a stereo output), or are silent when nothing was processed.
     for (int32_t c = channels; c < layout.outputs; ++c) {
@@ -153,5 +151,22 @@ void LV2Adapter::run(uint32_t sampleCount) {
         } else {
             std::memset(out, 0, sizeof(float) * sampleCount);
         }
+    }
+}
+
+void LV2Adapter::processInRuns(int32_t channels, uint32_t sampleCount) {
+    // The core takes up to MAX_BLOCK_SIZE frames a call (and cuts them into
+    // blocks itself); a longer run goes through in such calls.
+    float* runInputs[QNEffect::MAX_CHANNELS] = {};
+    float* runOutputs[QNEffect::MAX_CHANNELS] = {};
+    const uint32_t most = static_cast<uint32_t>(QNPlugin::MAX_BLOCK_SIZE);
+    uint32_t frames = 0;
+    for (uint32_t done = 0; done < sampleCount; done += frames) {
+        frames = sampleCount - done < most ? sampleCount - done : most;
+        for (int32_t c = 0; c < channels; ++c) {
+            runInputs[c] = inputs[static_cast<size_t>(c)] + done;
+            runOutputs[c] = outputs[static_cast<size_t>(c)] + done;
+        }
+        plugin->processFloat(runInputs, runOutputs, static_cast<int32_t>(frames));
     }
 }

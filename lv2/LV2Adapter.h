@@ -43,7 +43,7 @@ private:
     // Takes the ports' current values as applied, so that they do not
     // override a state just restored.
     void adoptPortValues();
-    void writeSilence(int32_t fromOutput, uint32_t sampleCount);
+    void processInRuns(int32_t channels, uint32_t sampleCount);
 
     std::unique_ptr<QNPlugin> plugin;
     std::unique_ptr<LV2HostUnits> units;
