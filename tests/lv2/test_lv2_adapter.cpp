@@ -163,6 +163,16 @@ INSTANTIATE_TEST_SUITE_P(Runs, Lv2AdapterRuns, ::testing::ValuesIn(RUNS),
                              return std::string(info.param.name);
                          });
 
+// Past the most frames the core takes in one call (2^20), a run is still
+// processed whole.
+TEST_F(Lv2Adapter, ARunOfMoreThanAMillionFramesIsProcessedWhole) {
+    left = noise((1 << 20) + 1000, 3);
+    right = noise((1 << 20) + 1000, 4);
+    const auto reference = stereo(4096, 4096);
+    const auto whole = stereo(4096, static_cast<int>(left.size()));
+    EXPECT_TRUE(sameBits(whole[0], reference[0]) && sameBits(whole[1], reference[1]));
+}
+
 TEST_F(Lv2Adapter, AMonoHostConnectingTheFirstPortsGetsTheLeftChannelsAudio) {
     const auto reference = stereo(512, 512);
     Instance plugin(module.descriptor, 48000.0, 512);
