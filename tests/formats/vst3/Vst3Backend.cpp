@@ -8,6 +8,8 @@ Vst3FormatInstance::Vst3FormatInstance(std::shared_ptr<vst3host::Vst3Module> mod
     : vst3(std::move(module)) {
     for (const ParameterInfo& info : vst3.parameters())
         if ((info.flags & kIsBypass) == 0) effectParameters.push_back(info);
+    // A queue for every parameter up front: setting values on the audio thread allocates nothing.
+    pending.reserve(effectParameters.size(), 64);
 }
 
 int Vst3FormatInstance::inputCount() {
@@ -108,9 +110,10 @@ std::vector<uint8_t> Vst3FormatInstance::saveState() {
     return vst3.componentState();
 }
 
-// A restored state replaces whatever was set but not yet processed.
+// Values set before are the processor's by now, as in a host that has run
+// blocks since: a state the effect takes only in part leaves them in force.
 bool Vst3FormatInstance::restoreState(const std::vector<uint8_t>& state) {
-    pending.clear();
+    flushPending();
     return vst3.restoreComponentState(state) == kResultOk;
 }
 

@@ -118,28 +118,38 @@ IParamValueQueue* ParameterChanges::getParameterData(int32 index) {
     return &queues[static_cast<size_t>(index)];
 }
 
-IParamValueQueue* ParameterChanges::addParameterData(const ParamID* id, int32* index) {
-    if (id == nullptr) return nullptr;
-    for (size_t i = 0; i < queues.size(); ++i)
-        if (queues[i].id == *id) {
+void ParameterChanges::reserve(size_t queueCount, size_t pointsEach) {
+    while (queues.size() < queueCount) queues.emplace_back(kNoParamId);
+    for (ParamValueQueue& q : queues) q.points.reserve(pointsEach);
+}
+
+void ParameterChanges::clear() {
+    for (size_t i = 0; i < used; ++i) queues[i].points.clear();
+    used = 0;
+}
+
+ParamValueQueue* ParameterChanges::queueFor(ParamID id, int32* index) {
+    for (size_t i = 0; i < used; ++i)
+        if (queues[i].id == id) {
             if (index != nullptr) *index = static_cast<int32>(i);
             return &queues[i];
         }
-    // Output changes are not collected beyond what was reserved.
-    if (queues.size() == queues.capacity()) return nullptr;
-    queues.emplace_back(*id);
-    if (index != nullptr) *index = getParameterCount() - 1;
-    return &queues.back();
+    if (used == queues.size()) queues.emplace_back(id);
+    ParamValueQueue& q = queues[used];
+    q.id = id;
+    q.points.clear();
+    if (index != nullptr) *index = static_cast<int32>(used);
+    ++used;
+    return &q;
+}
+
+IParamValueQueue* ParameterChanges::addParameterData(const ParamID* id, int32* index) {
+    if (id == nullptr) return nullptr;
+    return queueFor(*id, index);
 }
 
 void ParameterChanges::add(ParamID id, int32 offset, ParamValue value) {
-    for (ParamValueQueue& q : queues)
-        if (q.id == id) {
-            q.points.push_back({offset, value});
-            return;
-        }
-    queues.emplace_back(id);
-    queues.back().points.push_back({offset, value});
+    queueFor(id, nullptr)->points.push_back({offset, value});
 }
 
 tresult ComponentHandler::queryInterface(TUIDPtr iid, void** obj) {

@@ -91,24 +91,33 @@ public:
     HostReferences refs;
 };
 
-// The changes of one block. Queues are kept in order of first use.
+// The changes of one block. Queues are kept in order of first use. Emptied
+// changes keep their queues' storage, so that a host that reserved them first
+// (reserve) adds points on its audio thread without allocating.
 class ParameterChanges final : public vst3::IParameterChanges {
 public:
     ParameterChanges() { queues.reserve(64); }
     vst3::tresult queryInterface(vst3::TUIDPtr iid, void** obj) override;
     vst3::uint32 addRef() override { return refs.add(); }
     vst3::uint32 release() override { return refs.drop(); }
-    vst3::int32 getParameterCount() override { return static_cast<vst3::int32>(queues.size()); }
+    vst3::int32 getParameterCount() override { return static_cast<vst3::int32>(used); }
     vst3::IParamValueQueue* getParameterData(vst3::int32 index) override;
     vst3::IParamValueQueue* addParameterData(const vst3::ParamID* id, vst3::int32* index) override;
 
-    // A point for a parameter (its queue made on first use).
+    // Storage for this many queues of this many points each.
+    void reserve(size_t queueCount, size_t pointsEach);
+    // A point for a parameter (its queue taken on first use).
     void add(vst3::ParamID id, vst3::int32 offset, vst3::ParamValue value);
-    // Empties the queues' points, keeping their storage.
-    void clear() { queues.clear(); }
-    bool empty() const { return queues.empty(); }
+    // Empties the changes, keeping the storage.
+    void clear();
+    bool empty() const { return used == 0; }
+    // The queues in use are the first `used`.
     std::vector<ParamValueQueue> queues;
+    size_t used = 0;
     HostReferences refs;
+
+private:
+    ParamValueQueue* queueFor(vst3::ParamID id, vst3::int32* index);
 };
 
 // Records the controller's edits.
