@@ -1,11 +1,13 @@
-// Gives a test process an X display of its own: starts Xvfb on a free display
-// number (Xvfb picks it and reports it through -displayfd), points DISPLAY at it,
-// and stops the server when the environment is torn down.
+// Gives a test process an X display of its own: the tools' private Xvfb
+// (vodrin_window) for the whole test binary, with DISPLAY pointed at it.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/types.h>
+
+#include <memory>
 #include <string>
+
+#include "window/PrivateXServer.h"
 
 class XvfbDisplay : public ::testing::Environment {
  public:
@@ -15,7 +17,7 @@ class XvfbDisplay : public ::testing::Environment {
   const std::string& name() const { return name_; }
 
  private:
-  pid_t pid_ = -1;
+  std::unique_ptr<vodrin::window::PrivateXServer> server_;
   std::string name_;
 };
 

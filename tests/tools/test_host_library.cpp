@@ -205,6 +205,90 @@ TEST(ToolsHostCallback, AnswersTheUsualQueries) {
   EXPECT_EQ(vodrinHostCallback(effect, 9999, 0, 0, nullptr, 0.0f), 0);  // unknown: no crash, no answer
 }
 
+// Every host of ours offers the same: start/stop calls, idle calls to an open
+// editor and a window that follows the editor's size.
+struct CanDoCase {
+  const char* text;
+  VstIntPtr answer;
+};
+
+class ToolsHostCanDo : public ::testing::TestWithParam<CanDoCase> {};
+
+TEST_P(ToolsHostCanDo, AnswersAsEveryHostOfOurs) {
+  auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
+  std::string text = GetParam().text;
+  EXPECT_EQ(vodrinHostCallback(plugin->effect(), audioMasterCanDo, 0, 0, &text[0], 0.0f), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolsHostCanDo,
+                         ::testing::Values(CanDoCase{"sizeWindow", 1}, CanDoCase{"supplyIdle", 1},
+                                           CanDoCase{"startStopProcess", 1}, CanDoCase{"sendVstTimeInfo", 0},
+                                           CanDoCase{"", 0}));
+
+struct Resized {
+  int width = 0;
+  int height = 0;
+};
+
+bool recordSize(void* window, int width, int height) {
+  auto* resized = static_cast<Resized*>(window);
+  resized->width = width;
+  resized->height = height;
+  return true;
+}
+
+TEST(ToolsHostCallback, SizeWindowResizesTheEditorsWindowOnly) {
+  auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
+  AEffect* effect = plugin->effect();
+  EXPECT_EQ(vodrinHostCallback(effect, audioMasterSizeWindow, 300, 200, nullptr, 0.0f), 0);  // no window yet
+  Resized resized;
+  plugin->host().setWindow(recordSize, &resized);
+  EXPECT_EQ(vodrinHostCallback(effect, audioMasterSizeWindow, 300, 200, nullptr, 0.0f), 1);
+  EXPECT_EQ(resized.width, 300);
+  EXPECT_EQ(resized.height, 200);
+  EXPECT_EQ(vodrinHostCallback(effect, audioMasterSizeWindow, -5, 1 << 30, nullptr, 0.0f), 0);  // no such screen
+  EXPECT_EQ(resized.width, 300);
+}
+
+TEST(ToolsHostCallback, ProcessLevelFollowsTheThreadUnlessSet) {
+  auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
+  AEffect* effect = plugin->effect();
+  EXPECT_EQ(vodrinHostCallback(effect, audioMasterGetCurrentProcessLevel, 0, 0, nullptr, 0.0f), 1);
+  {
+    AudioThreadScope audio;
+    EXPECT_EQ(vodrinHostCallback(effect, audioMasterGetCurrentProcessLevel, 0, 0, nullptr, 0.0f), 2);
+  }
+  plugin->host().setProcessLevel(4);
+  EXPECT_EQ(vodrinHostCallback(effect, audioMasterGetCurrentProcessLevel, 0, 0, nullptr, 0.0f), 4);
+}
+
+TEST(ToolsHostCallback, CountsAutomationOutsideTheRecord) {
+  auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
+  AEffect* effect = plugin->effect();
+  vodrinHostCallback(effect, audioMasterAutomate, effect->numParams, 0, nullptr, 0.5f);
+  vodrinHostCallback(effect, audioMasterAutomate, 0, 0, nullptr, 1.5f);
+  vodrinHostCallback(effect, audioMasterAutomate, 0, 0, nullptr, 0.5f);
+  EXPECT_EQ(plugin->record().automateBadIndex.load(), 1);
+  EXPECT_EQ(plugin->record().automateBadValue.load(), 1);
+}
+
+// The callback must not depend on anything the plug-in can overwrite.
+TEST(ToolsHostCallback, FindsItsInstanceWhenThePluginOverwritesTheHostField) {
+  auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
+  plugin->prepare(48000.0, 64);
+  plugin->effect()->resvd1 = 0x1234;
+  EXPECT_EQ(vodrinHostCallback(plugin->effect(), audioMasterGetBlockSize, 0, 0, nullptr, 0.0f), 64);
+}
+
+TEST(ToolsHostCallLog, KeepsCallsUpToItsCapacityAndCountsTheRest) {
+  HostCallLog log(2);
+  for (VstInt32 i = 0; i < 5; ++i) log.add(HostCall{audioMasterIdle, i, 0, 0.0f});
+  const std::vector<HostCall> kept = log.calls();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[1].index, 1);
+  EXPECT_EQ(log.dropped(), 3u);
+}
+
 TEST(ToolsHostProcessing, DelaysAnImpulseInBothPrecisions) {
   auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
   plugin->open();

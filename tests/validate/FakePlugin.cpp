@@ -3,6 +3,7 @@
 // (FAKE_FAULT names it) that one of the validator's checks must catch.
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 #include <atomic>
 #include <cmath>
@@ -49,6 +50,9 @@ enum class Fault {
   BypassNeutral,        // halves the signal, but passes it unchanged in soft bypass
   Generator,            // a synth that plays noise whatever comes in
   RandomOutput,         // adds noise seeded differently in every instance
+  SlowEditor,           // every effEditOpen takes 15 ms, as slow editors do
+  CrashOnConcurrentChunk,  // crashes when effSetChunk runs while it processes
+  TornByConcurrentChunk,   // a chunk restored while it processes leaves a broken parameter
 };
 
 constexpr Fault kFault = Fault::FAKE_FAULT;
@@ -65,6 +69,9 @@ struct Fake {
   std::atomic<bool> bypassed{false};
   uint32_t noiseState = 1;
   std::atomic<float> invert{0.0f};  // parameter 1: a switch, 0 or 1
+  std::atomic<bool> processing{false};
+  std::atomic<bool> restoring{false};
+  std::atomic<bool> torn{false};
   double last[8] = {};  // previous input sample per channel (in-place fault)
   float chunk[2] = {};
   int channels = 2;
@@ -92,6 +99,10 @@ constexpr bool kHasEditor =
 VstIntPtr openEditor(Fake* fake, void* parent) {
   if (kFault == Fault::CrashOnEditOpen) raise(SIGSEGV);
   if (kFault == Fault::EditorNoWindow) return 1;
+  if (kFault == Fault::SlowEditor) {
+    timespec pause{0, 15 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
 #ifdef FAKE_HAS_X11
   if (fake->display != nullptr) return 1;
   fake->display = XOpenDisplay(nullptr);
@@ -144,7 +155,9 @@ template <typename T>
 void processBlock(AEffect* effect, T** inputs, T** outputs, VstInt32 frames) {
   Fake* fake = self(effect);
   if (frames <= 0) return;
+  if (kFault == Fault::CrashOnConcurrentChunk && fake->restoring) raise(SIGSEGV);
   if (kFault == Fault::RefusesLongBlocks && frames > fake->blockSize) return;
+  fake->processing = true;
   double factor = 2.0 * fake->gainRef() * (fake->invert >= 0.5f ? -1.0 : 1.0);
   if (fake->bypassed) factor = 1.0;
   if (kFault == Fault::AllocInProcess) {
@@ -178,6 +191,7 @@ void processBlock(AEffect* effect, T** inputs, T** outputs, VstInt32 frames) {
     }
     if (kFault == Fault::WritePastBlock) out[frames] = static_cast<T>(0.0);
   }
+  fake->processing = false;
 }
 
 void processFloat(AEffect* effect, float** inputs, float** outputs, VstInt32 frames) {
@@ -199,6 +213,7 @@ void setParameter(AEffect* effect, VstInt32 index, float value) {
 
 float getParameter(AEffect* effect, VstInt32 index) {
   Fake* fake = self(effect);
+  if (kFault == Fault::TornByConcurrentChunk && fake->torn) return std::nanf("");
   if (index == 0) return fake->gainRef();
   if (index == 1) return fake->invert;
   return 0.0f;
@@ -263,6 +278,14 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
         (void)past;
       }
       if (value != static_cast<VstIntPtr>(sizeof fake->chunk)) return 0;
+      if (kFault == Fault::CrashOnConcurrentChunk || kFault == Fault::TornByConcurrentChunk) {
+        // A restore that takes a while, so that a block falls into it.
+        fake->restoring = true;
+        timespec pause{0, 200 * 1000};
+        nanosleep(&pause, nullptr);
+        if (kFault == Fault::TornByConcurrentChunk && fake->processing) fake->torn = true;
+        fake->restoring = false;
+      }
       float values[2];
       std::memcpy(values, bytes, sizeof values);
       if (!(values[0] >= 0.0f && values[0] <= 1.0f) || !(values[1] == 0.0f || values[1] == 1.0f)) return 0;

@@ -36,9 +36,7 @@ struct Outcome {
   }
 };
 
-Outcome validate(const std::string& fault, const std::string& options) {
-  std::string command = std::string(VALIDATOR_PATH) + " " + FAKE_PLUGIN_DIR + "/fake_" + fault + ".so " + options +
-                        " 2>/dev/null";
+Outcome runCommand(const std::string& command) {
   Outcome outcome;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -48,6 +46,11 @@ Outcome validate(const std::string& fault, const std::string& options) {
   int status = pclose(pipe);
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
+}
+
+Outcome validate(const std::string& fault, const std::string& options) {
+  return runCommand(std::string(VALIDATOR_PATH) + " " + FAKE_PLUGIN_DIR + "/fake_" + fault + ".so " + options +
+                    " 2>/dev/null");
 }
 
 struct FaultCase {
@@ -98,6 +101,9 @@ const FaultCase kFaults[] = {
     // The crash note names the random step that crashed, and the seed replays it.
     {"CrashOnBypass", "--only sequence --seed 5", "sequence.random-calls", "FAIL", "at seed 5 step"},
     {"CrashOnBypass", "--only sequence --seed 5", "sequence.random-calls", "FAIL", "effSetBypass(1)"},
+    // Process on one thread, parameters and chunks on a second, the editor on a third.
+    {"CrashOnConcurrentChunk", "--only threads", "threads.three-threads", "FAIL", "crashed with signal 11"},
+    {"TornByConcurrentChunk", "--only threads", "threads.three-threads", "FAIL", "parameter 0 reads nan"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {
@@ -177,6 +183,18 @@ TEST_P(EditorFault, IsReportedByTheEditorCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Validate, EditorFault, ::testing::ValuesIn(kEditorFaults), caseName);
 
+// An editor that is slow but keeps answering is reported as slow, not hung:
+// 100 openings of 15 ms each take longer than a budget of 1 s.
+TEST(ValidateBudget, SlowEditorIsReportedAsSlowNotHung) {
+  if (gDisplay->name().empty()) GTEST_SKIP() << "no Xvfb";
+  Outcome outcome = validate("SlowEditor", "--only editor --timeout 1");
+  EXPECT_EQ(outcome.line("editor.reopen-cycles").substr(0, 4), "PASS") << outcome.output;
+  EXPECT_NE(outcome.output.find("\nINFO editor.reopen-cycles: took longer than 1 s ("), std::string::npos)
+      << outcome.output;
+  EXPECT_EQ(outcome.output.find("hung"), std::string::npos) << outcome.output;
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.output;
+}
+
 TEST(ValidateClean, FaultFreeEditorPassesTheEditorChecks) {
   if (gDisplay->name().empty()) GTEST_SKIP() << "no Xvfb";
   Outcome outcome = validate("NoFault", "--only editor");
@@ -242,5 +260,43 @@ TEST(ValidateUsage, UnloadableFileFailsTheLoadCheck) {
   EXPECT_EQ(outcome.line("load").substr(0, 4), "FAIL") << outcome.output;
   EXPECT_NE(outcome.output.find("\n0 passed, 1 failed\n"), std::string::npos) << outcome.output;
 }
+
+// A bare file name is the file in the current folder, as for every subcommand,
+// not a name for the loader to look up along its library path.
+TEST(ValidateLoad, BareFileNameIsTheFileInTheCurrentFolder) {
+  Outcome outcome = runCommand("cd " FAKE_PLUGIN_DIR " && " VALIDATOR_PATH " fake_NoFault.so --only identity 2>/dev/null");
+  EXPECT_EQ(outcome.line("load").substr(0, 4), "PASS") << outcome.output;
+}
+
+// The validator reads its command line with the tools' one scanner:
+// "--opt value" and "--opt=value", and a bad value named as such.
+struct UsageCase {
+  const char* options;
+  int exitCode;
+  const char* says;
+};
+
+class ValidateCommandLine : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(ValidateCommandLine, IsReadLikeEverySubcommands) {
+  const UsageCase& c = GetParam();
+  Outcome outcome =
+      runCommand(std::string(VALIDATOR_PATH) + " " + FAKE_PLUGIN_DIR + "/fake_NoFault.so " + c.options + " 2>&1");
+  EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.output;
+  EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Validate, ValidateCommandLine,
+    ::testing::Values(UsageCase{"--seed=5 --only=identity", 0, "(seed 5)"},
+                      UsageCase{"--seed 5 --only identity", 0, "(seed 5)"},
+                      UsageCase{"--only identity --timeout=30", 0, "PASS identity.record"},
+                      UsageCase{"--timeout 0", 2, "bad value \"0\" for --timeout"},
+                      UsageCase{"--timeout=abc", 2, "bad value \"abc\" for --timeout"},
+                      UsageCase{"--seed abc", 2, "bad value \"abc\" for --seed"},
+                      UsageCase{"--seed -1", 2, "bad value \"-1\" for --seed"},
+                      UsageCase{"--strict=yes", 2, "--strict takes no value"},
+                      UsageCase{"--bogus", 2, "unknown option --bogus"},
+                      UsageCase{"--help", 0, "Usage: vodrin-render validate PLUGIN.so [OPTIONS]"}));
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "CanaryText.h"
+#include "ValidatorHost.h"
 #include "CrashNote.h"
-#include "GuardedBytes.h"
+#include "Progress.h"
 #include "Random.h"
 #include "Sandbox.h"
 
@@ -108,6 +108,53 @@ TEST(ValidateSandbox, HangEndsInAFailAfterTheTimeout) {
     for (;;) pause();
   }, tally, 1);
   EXPECT_NE(printed.find("FAIL stuck: hung: no end after 1 s"), std::string::npos) << printed;
+  EXPECT_EQ(tally.failed, 1);
+}
+
+// Progress is a plug-in call that returns; the host library counts them.
+void workFor(double seconds) {
+  const int steps = static_cast<int>(seconds * 20.0);
+  for (int i = 0; i < steps; ++i) {
+    usleep(50 * 1000);
+    vodrin::host::markProgress();
+  }
+}
+
+TEST(ValidateSandbox, SlowCheckThatProgressesFinishesAndIsReportedAsSlow) {
+  Tally tally;
+  std::string printed = isolated([](ResultSink& sink) {
+    sink.begin("slow");
+    workFor(1.6);
+    sink.pass("slow", "done");
+  }, tally, 1);
+  EXPECT_NE(printed.find("PASS slow: done\nINFO slow: took longer than 1 s ("),
+            std::string::npos)
+      << printed;
+  EXPECT_EQ(tally.failed, 0);
+}
+
+TEST(ValidateSandbox, EachCheckHasItsOwnBudget) {
+  Tally tally;
+  std::string printed = isolated([](ResultSink& sink) {
+    for (const char* name : {"first", "second", "third"}) {
+      sink.begin(name);
+      workFor(0.6);
+      sink.pass(name, "done");
+    }
+  }, tally, 1);
+  EXPECT_EQ(tally.passed, 3) << printed;
+  EXPECT_EQ(printed.find("took longer"), std::string::npos) << printed;
+  EXPECT_EQ(tally.failed, 0) << printed;
+}
+
+TEST(ValidateSandbox, CheckThatNeverEndsIsStoppedAfterItsSlowLimit) {
+  Tally tally;
+  std::string printed = isolated([](ResultSink& sink) {
+    sink.begin("endless");
+    for (;;) workFor(1.0);
+  }, tally, 1);
+  EXPECT_NE(printed.find("FAIL endless: took longer than 1 s"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("stopped while still making progress"), std::string::npos) << printed;
   EXPECT_EQ(tally.failed, 1);
 }
 

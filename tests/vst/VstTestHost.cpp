@@ -1,45 +1,55 @@
 #include "VstTestHost.h"
 
 #include <cairo.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-namespace {
-// The host whose instance is being created; the version query comes before
-// the record exists.
-thread_local TestHost* creatingHost = nullptr;
-}  // namespace
+#include "HostError.h"
 
 VstModule::VstModule(const std::string& path) {
     // Desktop hosts have cairo loaded for their own windows, and so does this
     // one: otherwise unloading a plug-in unloads cairo with it, and the pools
     // cairo keeps for the life of the process would read as leaks.
     (void)cairo_version();
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) ADD_FAILURE() << "dlopen " << path << ": " << dlerror();
-}
-
-VstModule::~VstModule() {
-    if (handle != nullptr) dlclose(handle);
+    std::string error;
+    library = vodrin::host::PluginLibrary::load(path, error);
+    if (library == nullptr) ADD_FAILURE() << error;
 }
 
 void* VstModule::symbol(const char* name) const {
-    return handle != nullptr ? dlsym(handle, name) : nullptr;
+    return library != nullptr ? library->symbol(name) : nullptr;
 }
 
 VstPluginMainProc VstModule::entry() const {
     return reinterpret_cast<VstPluginMainProc>(symbol("VSTPluginMain"));
 }
 
-AEffect* TestHost::create(VstPluginMainProc entry) {
+TestHost::~TestHost() {
+    // Instances close before the host whose list their callbacks fill.
+    while (!kept.empty()) kept.pop_back();
+}
+
+std::unique_ptr<vodrin::host::PluginInstance> TestHost::instantiate(VstPluginMainProc entry) {
     if (entry == nullptr) return nullptr;
-    creatingHost = this;
-    AEffect* effect = entry(callback);
-    creatingHost = nullptr;
-    if (effect != nullptr) effect->user = this;
-    return effect;
+    vodrin::host::HostPolicy policy;
+    policy.version = version;
+    policy.observer = [this](const HostCall& call) {
+        calls.push_back(call);
+        if (onCall) onCall(call);
+    };
+    try {
+        return std::make_unique<vodrin::host::PluginInstance>(entry, std::move(policy));
+    } catch (const vodrin::host::HostError&) {
+        return nullptr;
+    }
+}
+
+AEffect* TestHost::create(VstPluginMainProc entry) {
+    auto instance = instantiate(entry);
+    if (instance == nullptr) return nullptr;
+    kept.push_back(std::move(instance));
+    return kept.back()->effect();
 }
 
 size_t TestHost::count(VstInt32 opcode) const {
@@ -48,35 +58,15 @@ size_t TestHost::count(VstInt32 opcode) const {
     return n;
 }
 
-VstIntPtr TestHost::callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                             void* ptr, float opt) {
-    (void)ptr;
-    TestHost* host = effect != nullptr && effect->user != nullptr
-                         ? static_cast<TestHost*>(effect->user)
-                         : creatingHost;
-    if (host == nullptr) return 0;
-    HostCall call{opcode, index, value, opt};
-    host->calls.push_back(call);
-    if (host->onCall) host->onCall(call);
-    switch (opcode) {
-        case audioMasterVersion:
-            return host->version;
-        case audioMasterBeginEdit:
-        case audioMasterEndEdit:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
 VstIntPtr Instance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                              float opt) {
     return effect->dispatcher(effect, opcode, index, value, ptr, opt);
 }
 
 void Instance::close() {
-    if (effect == nullptr) return;
-    EXPECT_EQ(dispatch(effClose), 1);
+    if (plugin == nullptr) return;
+    EXPECT_EQ(plugin->close(), 1);
+    plugin.reset();
     effect = nullptr;
 }
 

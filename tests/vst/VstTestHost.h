@@ -1,57 +1,66 @@
-// A minimal VST 2.4 host for tests: loads a built module with dlopen, creates
-// instances through VSTPluginMain and records every call the plug-in makes
-// back to the host.
+// The tests' host: a thin fixture on the tools' host library (vodrin_host), so
+// the tests drive plug-ins with the same callback, answers and life cycle as
+// vodrin-render and its validator. It adds what tests need: every call the
+// plug-in makes back to the host in one list per host, a hook run inside the
+// callback, an older host version to play, and text requests with guard bytes.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "HostCallback.h"
+#include "PluginInstance.h"
+#include "PluginLibrary.h"
 #include "VstAbi.h"
 
-struct HostCall {
-    VstInt32 opcode;
-    VstInt32 index;
-    VstIntPtr value;
-    float opt;
-};
+using vodrin::host::HostCall;
 
 class VstModule {
 public:
     explicit VstModule(const std::string& path);
-    ~VstModule();
     VstModule(const VstModule&) = delete;
     VstModule& operator=(const VstModule&) = delete;
 
-    bool loaded() const { return handle != nullptr; }
+    bool loaded() const { return library != nullptr; }
     void* symbol(const char* name) const;
     VstPluginMainProc entry() const;
 
 private:
-    void* handle = nullptr;
+    std::shared_ptr<vodrin::host::PluginLibrary> library;
 };
 
 class TestHost {
 public:
+    TestHost() = default;
+    ~TestHost();
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+
     // The host's answer to audioMasterVersion.
     VstIntPtr version = 2400;
     std::vector<HostCall> calls;
     // Runs inside the host callback after the call is recorded.
     std::function<void(const HostCall&)> onCall;
 
-    // Creates an instance; null when the module refuses.
+    // An instance of the library's PluginInstance under this host; null when
+    // the module refuses.
+    std::unique_ptr<vodrin::host::PluginInstance> instantiate(VstPluginMainProc entry);
+    // The same, kept by the host and closed with it; its record or null.
     AEffect* create(VstPluginMainProc entry);
     size_t count(VstInt32 opcode) const;
 
-    static VstIntPtr callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                              void* ptr, float opt);
+private:
+    std::vector<std::unique_ptr<vodrin::host::PluginInstance>> kept;
 };
 
 // One plug-in instance, closed on destruction.
 class Instance {
 public:
-    Instance(TestHost& host, VstPluginMainProc entry) : effect(host.create(entry)) {}
+    Instance(TestHost& host, VstPluginMainProc entry)
+        : plugin(host.instantiate(entry)), effect(plugin ? plugin->effect() : nullptr) {}
     ~Instance() { close(); }
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
@@ -70,6 +79,7 @@ public:
     // Suspends, then resumes: the order hosts use around every set-up change.
     void restart();
 
+    std::unique_ptr<vodrin::host::PluginInstance> plugin;
     AEffect* effect;
 };
 

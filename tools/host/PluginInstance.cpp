@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "HostError.h"
+#include "Progress.h"
 #include "VstNames.h"
 
 namespace vodrin::host {
@@ -34,19 +35,29 @@ void terminate(char (&text)[N]) {
 
 }  // namespace
 
-PluginInstance::PluginInstance(std::shared_ptr<PluginLibrary> library) : library_(std::move(library)) {
+PluginInstance::PluginInstance(std::shared_ptr<const PluginLibrary> library, HostPolicy policy)
+    : library_(std::move(library)), host_(std::move(policy)) {
   if (!library_ || !library_->entry()) throw HostError("no plug-in library to instantiate");
+  instantiate(library_->entry(), "plug-in " + library_->path());
+}
+
+PluginInstance::PluginInstance(VstPluginMainProc entry, HostPolicy policy) : host_(std::move(policy)) {
+  if (!entry) throw HostError("no entry point to instantiate");
+  instantiate(entry, "plug-in");
+}
+
+void PluginInstance::instantiate(VstPluginMainProc entry, const std::string& where) {
   AEffect* effect = nullptr;
   {
     PendingContextScope scope(&host_);
-    effect = library_->entry()(vodrinHostCallback);
+    effect = entry(vodrinHostCallback);
   }
-  const std::string where = "plug-in " + library_->path();
+  markProgress();
   if (!effect) throw HostError(where + ": the entry point returned no effect");
   if (effect->magic != kEffectMagic)
     throw HostError(where + ": wrong magic " + hexWord(effect->magic) + " (expected 'VstP')");
   if (!effect->dispatcher) throw HostError(where + ": the effect has no dispatcher");
-  effect->resvd1 = reinterpret_cast<VstIntPtr>(&host_);
+  registerEffect(effect, &host_);
   effect_ = effect;
 
   std::string nonsense;
@@ -59,8 +70,10 @@ PluginInstance::PluginInstance(std::shared_ptr<PluginLibrary> library) : library
   else if (!inRange(effect->numPrograms, 0, kMaxPluginPrograms))
     nonsense = "impossible program count " + std::to_string(effect->numPrograms);
   if (!nonsense.empty()) {
+    const ImplausibleRecord failure(where + ": " + nonsense, effect->numInputs, effect->numOutputs,
+                                    effect->numParams, effect->numPrograms);
     close();  // the record is valid enough to be closed; the object must not leak
-    throw HostError(where + ": " + nonsense);
+    throw failure;
   }
 }
 
@@ -68,12 +81,24 @@ std::unique_ptr<PluginInstance> PluginInstance::load(const std::string& path) {
   return std::make_unique<PluginInstance>(PluginLibrary::open(path));
 }
 
+std::unique_ptr<PluginInstance> PluginInstance::create(std::shared_ptr<const PluginLibrary> library,
+                                                       const HostPolicy& policy, std::string& error) {
+  try {
+    return std::make_unique<PluginInstance>(std::move(library), policy);
+  } catch (const HostError& failure) {
+    error = failure.what();
+    return nullptr;
+  }
+}
+
 PluginInstance::~PluginInstance() { close(); }
 
 VstIntPtr PluginInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                    float opt) {
   if (!effect_) return 0;
-  return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+  const VstIntPtr answer = effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+  markProgress();
+  return answer;
 }
 
 void PluginInstance::open() {
@@ -86,33 +111,49 @@ void PluginInstance::prepare(double sampleRate, VstInt32 blockSize) {
   if (!(sampleRate > 0.0) || blockSize <= 0)
     throw HostError("invalid processing set-up: rate " + std::to_string(sampleRate) + ", block " +
                     std::to_string(blockSize));
-  suspend();
+  if (resumed_) suspend();
+  configure(sampleRate, blockSize);
+  resume();
+}
+
+void PluginInstance::configure(double sampleRate, VstInt32 blockSize) {
+  const bool wasResumed = resumed_;
+  if (wasResumed) suspend();
   host_.setProcessing(sampleRate, blockSize);
   dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
   dispatch(effSetBlockSize, 0, blockSize);
+  if (wasResumed) resume();
+}
+
+void PluginInstance::start(double sampleRate, VstInt32 blockSize) {
+  open();
+  configure(sampleRate, blockSize);
   resume();
 }
 
 void PluginInstance::resume() {
-  if (resumed_ || !effect_) return;
+  if (!effect_) return;
   dispatch(effMainsChanged, 0, 1);
   dispatch(effStartProcess);
   resumed_ = true;
 }
 
 void PluginInstance::suspend() {
-  if (!resumed_ || !effect_) return;
+  if (!effect_) return;
   dispatch(effStopProcess);
   dispatch(effMainsChanged, 0, 0);
   resumed_ = false;
 }
 
-void PluginInstance::close() {
-  if (!effect_) return;
-  suspend();
-  dispatch(effClose);  // the plug-in deletes its object and record here
+VstIntPtr PluginInstance::close() {
+  if (!effect_) return 0;
+  if (resumed_) suspend();
+  AEffect* effect = effect_;
+  const VstIntPtr answer = dispatch(effClose);  // the plug-in deletes its object and record here
+  unregisterEffect(effect);
   effect_ = nullptr;
   opened_ = false;
+  return answer;
 }
 
 std::string PluginInstance::readText(VstInt32 opcode, VstInt32 index) {
@@ -146,6 +187,17 @@ VstInt32 PluginInstance::numOutputs() const { return effect_ ? effect_->numOutpu
 VstInt32 PluginInstance::numParams() const { return effect_ ? effect_->numParams : 0; }
 VstInt32 PluginInstance::numPrograms() const { return effect_ ? effect_->numPrograms : 0; }
 VstInt32 PluginInstance::initialDelay() const { return effect_ ? effect_->initialDelay : 0; }
+
+bool PluginInstance::hasDouble() const {
+  return effect_ && hasFlag(effFlagsCanDoubleReplacing) && effect_->processDoubleReplacing;
+}
+
+bool PluginInstance::isGenerator() {
+  if (!effect_) return false;
+  if (hasFlag(effFlagsIsSynth) || effect_->numInputs == 0) return true;
+  const VstInt32 kind = category();
+  return kind == kPlugCategSynth || kind == kPlugCategGenerator;
+}
 
 std::string PluginInstance::parameterName(VstInt32 index) {
   return inRange(index, 0, numParams() - 1) ? readText(effGetParamName, index) : std::string();
@@ -193,12 +245,28 @@ ParameterInfo PluginInstance::parameterInfo(VstInt32 index) {
 
 float PluginInstance::getParameter(VstInt32 index) {
   if (!effect_ || !effect_->getParameter || !inRange(index, 0, numParams() - 1)) return 0.0f;
-  return effect_->getParameter(effect_, index);
+  const float value = effect_->getParameter(effect_, index);
+  markProgress();
+  return value;
 }
 
 void PluginInstance::setParameter(VstInt32 index, float value) {
   if (!effect_ || !effect_->setParameter || !inRange(index, 0, numParams() - 1)) return;
   effect_->setParameter(effect_, index, value);
+  markProgress();
+}
+
+float PluginInstance::uncheckedGetParameter(VstInt32 index) {
+  if (!effect_ || !effect_->getParameter) return 0.0f;
+  const float value = effect_->getParameter(effect_, index);
+  markProgress();
+  return value;
+}
+
+void PluginInstance::uncheckedSetParameter(VstInt32 index, float value) {
+  if (!effect_ || !effect_->setParameter) return;
+  effect_->setParameter(effect_, index, value);
+  markProgress();
 }
 
 VstInt32 PluginInstance::findParameter(const std::string& nameOrIndex) {
@@ -248,6 +316,20 @@ bool PluginInstance::setProcessPrecision(bool doublePrecision) {
   return true;
 }
 
+void PluginInstance::announcePrecision(bool doublePrecision) {
+  const int wanted = doublePrecision ? kVstProcessPrecision64 : kVstProcessPrecision32;
+  if (wanted == announcedPrecision_) return;
+  if (announcedPrecision_ < 0 && !doublePrecision) {  // every plug-in's starting point
+    announcedPrecision_ = wanted;
+    return;
+  }
+  const bool wasResumed = resumed_;
+  if (wasResumed) suspend();
+  dispatch(effSetProcessPrecision, 0, wanted);
+  announcedPrecision_ = wanted;
+  if (wasResumed) resume();
+}
+
 namespace {
 
 template <typename Sample>
@@ -276,6 +358,7 @@ void PluginInstance::processFloat(ChannelBuffers<float>& in, ChannelBuffers<floa
   } else {
     throw HostError("the plug-in has no single-precision processing");
   }
+  markProgress();
 }
 
 void PluginInstance::processDouble(ChannelBuffers<double>& in, ChannelBuffers<double>& out,
@@ -285,6 +368,7 @@ void PluginInstance::processDouble(ChannelBuffers<double>& in, ChannelBuffers<do
   if (!effect_->processDoubleReplacing || !hasFlag(effFlagsCanDoubleReplacing))
     throw HostError("the plug-in has no double-precision processing");
   effect_->processDoubleReplacing(effect_, in.pointers(), out.pointers(), frames);
+  markProgress();
 }
 
 }  // namespace vodrin::host

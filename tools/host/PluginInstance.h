@@ -1,7 +1,8 @@
-// One plug-in instance driven the way a host drives it. The constructor calls
-// the entry point with our callback and checks the record; the caller then
-// calls open() and prepare(); process* may follow. close() (or the destructor)
-// suspends and sends effClose; the library is released after that.
+// One plug-in instance driven the way a host drives it, for every subcommand,
+// the validator and the tests. The constructor calls the entry point with our
+// callback and checks the record; the caller then calls open() and prepare()
+// (or start()); process* may follow. close() (or the destructor) suspends and
+// sends effClose; the library is released after that.
 //
 // The plug-in is untrusted: every text is read into a zeroed 256-byte buffer
 // and cut at the first zero or at 255 bytes, chunk sizes and pointers are
@@ -44,9 +45,15 @@ class PluginInstance {
   // Calls the library's entry with vodrinHostCallback. Throws HostError when
   // the entry returns null, the magic is wrong, the dispatcher is missing or
   // the channel/parameter/program counts are out of bounds.
-  explicit PluginInstance(std::shared_ptr<PluginLibrary> library);
+  explicit PluginInstance(std::shared_ptr<const PluginLibrary> library, HostPolicy policy = {});
+  // An entry point the caller keeps loaded (tests link or dlopen it themselves);
+  // library() must not be asked of such an instance.
+  PluginInstance(VstPluginMainProc entry, HostPolicy policy);
   // Convenience: PluginLibrary::open(path), then the constructor above.
   static std::unique_ptr<PluginInstance> load(const std::string& path);
+  // The constructor without throwing: null, with `error` set, on failure.
+  static std::unique_ptr<PluginInstance> create(std::shared_ptr<const PluginLibrary> library,
+                                                const HostPolicy& policy, std::string& error);
   ~PluginInstance();
 
   PluginInstance(const PluginInstance&) = delete;
@@ -54,20 +61,27 @@ class PluginInstance {
 
   AEffect* effect() const { return effect_; }
   HostContext& host() { return host_; }
+  HostRecord& record() { return host_.record(); }
   const PluginLibrary& library() const { return *library_; }
 
   // The raw dispatcher; no-op answering 0 after close().
   VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                      float opt = 0.0f);
 
-  // Life cycle in host order.
-  void open();                                    // effOpen
-  void prepare(double sampleRate, VstInt32 blockSize);  // suspend, rate, block, resume
+  // Life cycle in host order. resume() and suspend() send what they say even
+  // when repeated (some hosts do, and the validator plays them).
+  void open();                                    // effOpen; once
+  void prepare(double sampleRate, VstInt32 blockSize);  // checked configure(), then resumed
+  void configure(double sampleRate, VstInt32 blockSize);  // rate, block; suspended around if resumed
+  void start(double sampleRate, VstInt32 blockSize);  // open(), configure(), resume()
   void resume();                                  // effMainsChanged(1), effStartProcess
   void suspend();                                 // effStopProcess, effMainsChanged(0)
   bool isResumed() const { return resumed_; }
-  void close();                                   // suspend if needed, effClose; idempotent
+  // Suspends if resumed, sends effClose and answers its answer; 0 when already closed.
+  VstIntPtr close();
   bool isClosed() const { return effect_ == nullptr; }
+  double sampleRate() const { return host_.sampleRate(); }
+  VstInt32 blockSize() const { return host_.blockSize(); }
 
   // Identity, read through the dispatcher each time.
   std::string effectName();
@@ -90,6 +104,10 @@ class PluginInstance {
   VstInt32 numPrograms() const;
   VstInt32 initialDelay() const;  // re-read: plug-ins may change it after resume
   bool hasFlag(VstInt32 flag) const { return (flags() & flag) != 0; }
+  bool hasDouble() const;  // the flag and the function
+  bool hasEditor() const { return hasFlag(effFlagsHasEditor); }
+  bool hasChunks() const { return hasFlag(effFlagsProgramChunks); }
+  bool isGenerator();      // a synth or generator: no audio input to follow
 
   // Parameters; an index out of range reads as empty/0 and sets nothing.
   std::string parameterName(VstInt32 index);
@@ -100,6 +118,9 @@ class PluginInstance {
   ParameterInfo parameterInfo(VstInt32 index);
   float getParameter(VstInt32 index);
   void setParameter(VstInt32 index, float value);
+  // Any index, passed on unchecked, as a careless host would (for the validator).
+  float uncheckedGetParameter(VstInt32 index);
+  void uncheckedSetParameter(VstInt32 index, float value);
   // A parameter by name (exact, then ignoring case, then the full label of its
   // properties), or by decimal index; -1 when nothing matches.
   VstInt32 findParameter(const std::string& nameOrIndex);
@@ -112,6 +133,9 @@ class PluginInstance {
 
   // Precision switch; answers false when the plug-in lacks the flag for double.
   bool setProcessPrecision(bool doublePrecision);
+  // Announces the precision of the coming process calls when it changes,
+  // suspended around as hosts do; single precision is assumed at first.
+  void announcePrecision(bool doublePrecision);
 
   // Process one block. Buffers must have at least numInputs()/numOutputs()
   // channels and `frames` frames; throws HostError otherwise or when the
@@ -120,13 +144,15 @@ class PluginInstance {
   void processDouble(ChannelBuffers<double>& in, ChannelBuffers<double>& out, VstInt32 frames);
 
  private:
+  void instantiate(VstPluginMainProc entry, const std::string& where);
   std::string readText(VstInt32 opcode, VstInt32 index);
 
-  std::shared_ptr<PluginLibrary> library_;
+  std::shared_ptr<const PluginLibrary> library_;
   HostContext host_;
   AEffect* effect_ = nullptr;
   bool opened_ = false;
   bool resumed_ = false;
+  int announcedPrecision_ = -1;
 };
 
 }  // namespace vodrin::host

@@ -36,6 +36,17 @@ std::shared_ptr<PluginLibrary> PluginLibrary::open(const std::string& path) {
   throw HostError("plug-in " + path + " exports neither VSTPluginMain nor main");
 }
 
+std::shared_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std::string& error) {
+  try {
+    return open(path);
+  } catch (const HostError& failure) {
+    error = failure.what();
+    return nullptr;
+  }
+}
+
+void* PluginLibrary::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+
 PluginLibrary::PluginLibrary(std::string path, void* handle, VstPluginMainProc entry,
                              std::string entryName)
     : path_(std::move(path)), handle_(handle), entry_(entry), entryName_(std::move(entryName)) {}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "Commands.h"
@@ -12,7 +13,6 @@
 #include "PlotOptions.h"
 #include "PluginInstance.h"
 #include "PluginSetup.h"
-#include "PrivateXServer.h"
 #include "X11Capture.h"
 
 namespace vodrin::render {
@@ -68,7 +68,7 @@ void sleepMs(int ms) {
 void idleFor(PluginInstance& plugin, HostWindow& window, int ms) {
   for (int waited = 0;; waited += kIdleIntervalMs) {
     plugin.dispatch(effEditIdle);
-    window.pumpEvents();
+    window.pump();
     if (waited >= ms) break;
     sleepMs(kIdleIntervalMs);
   }
@@ -91,7 +91,9 @@ Pixels grabEditor(PluginInstance& plugin, int idleMs) {
   EditorSize size = editorSize(plugin);
   // Some editors know their size only once open: start from a common one.
   HostWindow window(plausible(size) ? size.width : 640, plausible(size) ? size.height : 480,
-                    plugin.effectName().empty() ? "vodrin-render" : plugin.effectName());
+                    WindowPlace{"", plugin.effectName().empty() ? "vodrin-render" : plugin.effectName()});
+  if (!window.available()) throw std::runtime_error("no X server: cannot open the display in $DISPLAY");
+  const host::WindowScope follows(plugin.host(), HostWindow::resizeFromPlugin, &window);
   if (plugin.dispatch(effEditOpen, 0, 0, window.handle()) == 0)
     throw HostError("the plug-in refused to open its editor (effEditOpen answered 0)");
   Pixels pixels;
@@ -106,7 +108,7 @@ Pixels grabEditor(PluginInstance& plugin, int idleMs) {
     idleFor(plugin, window, idleMs);
     pixels = window.capture();
   }
-  window.pumpEvents();
+  window.pump();
   if (window.errorCount() > 0)
     std::fprintf(stderr, "vodrin-render: note: %d X errors while the editor was open\n", window.errorCount());
   return pixels;

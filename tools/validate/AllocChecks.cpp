@@ -12,6 +12,8 @@
 
 #include "AllocProbeLink.h"
 #include "Checks.h"
+#include "Progress.h"
+#include "Sandbox.h"
 
 namespace vodrin::validate {
 
@@ -49,6 +51,10 @@ void reexecWithProbe(CheckContext& context, const std::string& library) {
   args.push_back("alloc");
   args.push_back("--report-fd");
   args.push_back(std::to_string(context.sink().fd()));
+  if (progressFd() >= 0) {  // the watchdog keeps seeing the plug-in's progress
+    args.push_back("--progress-fd");
+    args.push_back(std::to_string(progressFd()));
+  }
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(&arg[0]);
   argv.push_back(nullptr);
@@ -121,6 +127,7 @@ void measure(CheckContext& context) {
         e->processDoubleReplacing(e, twice.inPointers.data(), twice.outPointers.data(), 512);
       else
         e->processReplacing(e, single.inPointers.data(), single.outPointers.data(), 512);
+      host::markProgress();
     }
     VodrinAllocCounts part = allocProbeRead();
     steady.mallocs += part.mallocs;

@@ -1,4 +1,5 @@
 #include "AudioRun.h"
+#include "Progress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,12 +65,14 @@ template <>
 void process<float>(PluginInstance& plugin, float** in, float** out, int frames) {
   AEffect* effect = plugin.effect();
   if (effect->processReplacing != nullptr) effect->processReplacing(effect, in, out, frames);
+  host::markProgress();
 }
 
 template <>
 void process<double>(PluginInstance& plugin, double** in, double** out, int frames) {
   AEffect* effect = plugin.effect();
   if (effect->processDoubleReplacing != nullptr) effect->processDoubleReplacing(effect, in, out, frames);
+  host::markProgress();
 }
 
 template <typename T>

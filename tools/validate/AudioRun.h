@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PluginHost.h"
+#include "ValidatorHost.h"
 
 namespace vodrin::validate {
 

@@ -22,7 +22,7 @@ std::unique_ptr<PluginInstance> CheckContext::instance(const std::string& test) 
   PluginModule* loaded = module(test);
   if (loaded == nullptr) return nullptr;
   std::string error;
-  auto created = PluginInstance::create(*loaded, error);
+  auto created = createInstance(*loaded, error);
   if (created == nullptr) sink_.fail(test, error);
   return created;
 }
@@ -59,6 +59,7 @@ const std::vector<CheckGroup>& checkGroups() {
       {"editor", 120, runEditorChecks},
       {"alloc", 60, runAllocChecks},
       {"sequence", 150, runSequenceChecks},
+      {"threads", 60, runThreadChecks},
   };
   return groups;
 }

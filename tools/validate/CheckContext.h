@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "PluginHost.h"
+#include "ValidatorHost.h"
 #include "Random.h"
 #include "ResultSink.h"
 
@@ -19,9 +19,10 @@ struct ValidateOptions {
   uint64_t seed = 0;
   bool seedGiven = false;
   bool noAlloc = false;
-  int timeoutSeconds = 0;  // per group; 0 keeps each group's own
+  int timeoutSeconds = 0;  // per check; 0 keeps each group's own
   std::string only;   // run this group alone
-  int reportFd = -1;  // set in a re-executed child: report here, in this process
+  int reportFd = -1;    // set in a re-executed child: report here, in this process
+  int progressFd = -1;  // and count its progress in this shared memory
 };
 
 class CheckContext {
@@ -44,14 +45,14 @@ class CheckContext {
  private:
   const ValidateOptions& options_;
   ResultSink& sink_;
-  std::unique_ptr<PluginModule> module_;
+  std::shared_ptr<PluginModule> module_;
 };
 
 using CheckGroupRun = void (*)(CheckContext&);
 
 struct CheckGroup {
   const char* name;
-  int timeoutSeconds;  // normal run; --strict doubles it
+  int timeoutSeconds;  // each check's budget in a normal run; --strict doubles it
   CheckGroupRun run;
 };
 

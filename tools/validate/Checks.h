@@ -16,5 +16,6 @@ void runTransportChecks(CheckContext& context);   // suspend, resume, rate chang
 void runEditorChecks(CheckContext& context);      // X11 editor
 void runAllocChecks(CheckContext& context);       // heap and locks on the audio thread
 void runSequenceChecks(CheckContext& context);    // seeded random call sequences
+void runThreadChecks(CheckContext& context);      // process, control and editor threads at once
 
 }  // namespace vodrin::validate

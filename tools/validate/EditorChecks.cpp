@@ -6,9 +6,11 @@
 
 #include "AudioRun.h"
 #include "Checks.h"
-#include "HostWindow.h"
+#include "window/HostWindow.h"
 
 namespace vodrin::validate {
+
+using window::HostWindow;
 
 namespace {
 
@@ -45,18 +47,18 @@ void checkOpenIdleClose(CheckContext& context, PluginInstance& plugin, HostWindo
   }
   idle(plugin, parent, 30);
   Size after = editorSize(plugin);
-  unsigned children = parent.children();
+  const int children = parent.childCount();
   plugin.dispatch(effEditClose);
   parent.pump();
   Findings findings;
   if (!after.given) findings.add("no editor size after effEditOpen");
   else if (after.width <= 0 || after.height <= 0 || after.width > 8192 || after.height > 8192)
     findings.add("editor size " + std::to_string(after.width) + "x" + std::to_string(after.height));
-  if (children == 0) findings.add("no child window appeared in the host's parent window");
+  if (children <= 0) findings.add("no child window appeared in the host's parent window");
   findings.reportTo(context.sink(), test, "opened " + std::to_string(after.width) + "x" + std::to_string(after.height) +
                                               " into a parent window, idled 30 times, closed");
   if (!before.given) context.sink().info("editor.size-before-open", "no size before the editor opens; hosts ask first");
-  if (parent.children() > 0) context.sink().info("editor.window-after-close", "the editor left its window in the parent after effEditClose");
+  if (parent.childCount() > 0) context.sink().info("editor.window-after-close", "the editor left its window in the parent after effEditClose");
 }
 
 void checkReopening(CheckContext& context, PluginInstance& plugin, HostWindow& parent) {
@@ -120,6 +122,7 @@ void checkCloseWithEditorOpen(CheckContext& context) {
   auto other = context.started(test);
   if (other == nullptr) return;
   HostWindow window(640, 480);
+  const host::WindowScope follows(other->host(), HostWindow::resizeFromPlugin, &window);
   other->dispatch(effEditOpen, 0, 0, window.handle());
   idle(*other, window, 5);
   other->close();
@@ -142,12 +145,13 @@ void runEditorChecks(CheckContext& context) {
     context.sink().skip("editor", "no X display (run under xvfb-run)");
     return;
   }
+  const host::WindowScope follows(plugin->host(), HostWindow::resizeFromPlugin, &parent);
   checkOpenIdleClose(context, *plugin, parent, before);
   checkReopening(context, *plugin, parent);
   checkIdleWhileProcessing(context, *plugin, parent);
   checkCloseWithEditorOpen(context);
-  if (HostWindow::errors() > 0)
-    context.sink().info("editor.x-errors", std::to_string(HostWindow::errors()) + " X errors on the host's connection");
+  if (HostWindow::errorCount() > 0)
+    context.sink().info("editor.x-errors", std::to_string(HostWindow::errorCount()) + " X errors on the host's connection");
 }
 
 }  // namespace vodrin::validate

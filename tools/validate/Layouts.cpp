@@ -42,7 +42,7 @@ std::vector<Layout> layoutsToTest(const PluginModule& module, PluginInstance& pr
   layouts.push_back({own, e->numInputs, e->numOutputs, false});
   if (e->numInputs >= 2 && e->numOutputs >= 2) {
     std::string error;
-    auto scratch = PluginInstance::create(module, error);
+    auto scratch = createInstance(module, error);
     if (scratch != nullptr) {
       scratch->open();
       if (requestArrangement(*scratch, 1, 1)) layouts.push_back({"mono", 1, 1, true});

@@ -68,7 +68,7 @@ void coldCycles(CheckContext& context) {
       context.sink().fail(test, "load " + std::to_string(m + 1) + ": " + error);
       return;
     }
-    auto plugin = PluginInstance::create(*module, error);
+    auto plugin = createInstance(*module, error);
     if (plugin == nullptr) {
       context.sink().fail(test, "load " + std::to_string(m + 1) + ": " + error);
       return;
@@ -80,7 +80,7 @@ void coldCycles(CheckContext& context) {
   if (module == nullptr) return;
   for (int i = 0; i < instances; ++i) {
     std::string error;
-    auto plugin = PluginInstance::create(*module, error);
+    auto plugin = createInstance(*module, error);
     if (plugin == nullptr) {
       context.sink().fail(test, "instance " + std::to_string(i + 1) + ": " + error);
       return;

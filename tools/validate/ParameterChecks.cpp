@@ -148,8 +148,8 @@ void checkOddIndices(CheckContext& context, PluginInstance& plugin) {
   for (VstInt32 p = 0; p < count; ++p) before.push_back(plugin.getParameter(p));
   for (VstInt32 index : {count, count + 1, -1, INT_MAX, INT_MIN}) {
     setCrashNote("parameter index %d", index);
-    plugin.setParameter(index, 0.5f);
-    plugin.getParameter(index);
+    plugin.uncheckedSetParameter(index, 0.5f);
+    plugin.uncheckedGetParameter(index);
     for (VstInt32 op : {effGetParamDisplay, effGetParamLabel, effGetParamName}) {
       TextProbe probe = probeText(kVstMaxParamStrLen, [&](char* b) { return plugin.dispatch(op, index, 0, b); });
       if (probe.beyondLimit > 0) findings.add("index " + std::to_string(index) + ": " + probe.problem(kVstMaxParamStrLen));

@@ -1,10 +1,13 @@
 #include "Sandbox.h"
 
 #include "CrashNote.h"
+#include "Progress.h"
+#include "SharedProgress.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -63,25 +66,41 @@ std::string field(const std::string& line, int index) {
   return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// Relays the child's lines and times each check it begins.
 struct Relay {
   std::FILE* out;
   Tally& tally;
+  int budgetSeconds;
   std::string pending;  // the test begun and not yet reported
   std::string note;     // what the child said it was doing when it crashed
+  double since = 0.0;   // when the current stretch (a check, or the group around it) began
 
-  void line(const std::string& text) {
+  void line(const std::string& text, double now) {
     if (text.rfind("N\t", 0) == 0) {
       note = text.substr(2);
     } else if (text.rfind("B\t", 0) == 0) {
       pending = field(text, 1);
+      since = now;
     } else if (text.rfind("R\t", 0) == 0) {
       Verdict verdict = parseVerdict(field(text, 1));
       std::string test = field(text, 2);
       std::string reason = field(text, 3);
-      if (test == pending) pending.clear();
       tally.count(verdict);
       printResult(out, verdict, test, reason);
+      if (test == pending) {
+        pending.clear();
+        const double took = now - since;
+        if (took > budgetSeconds) {
+          tally.count(Verdict::Info);
+          printResult(out, Verdict::Info, test, tookLonger(budgetSeconds, took) + " while making progress");
+        }
+        since = now;
+      }
     }
+  }
+
+  static std::string tookLonger(int budget, double took) {
+    return "took longer than " + std::to_string(budget) + " s (" + std::to_string(static_cast<long>(took)) + " s)";
   }
 };
 
@@ -90,10 +109,24 @@ std::string signalText(int sig) {
   return "signal " + std::to_string(sig) + " (" + (name ? name : "?") + ")";
 }
 
+// How often the parent looks at the child's progress.
+constexpr int kWatchIntervalMs = 200;
+
+int ownProgressFd = -1;
+
 }  // namespace
 
-void runIsolated(const std::string& group, int timeoutSeconds,
-                 const std::function<void(ResultSink&)>& body, std::FILE* out, Tally& tally) {
+int progressFd() { return ownProgressFd; }
+
+void attachProgress(int fd) {
+  std::atomic<uint64_t>* counter = SharedProgress::attach(fd);
+  if (counter == nullptr) return;
+  ownProgressFd = fd;
+  host::useProgressCounter(counter);
+}
+
+void runIsolated(const std::string& group, int budgetSeconds, const std::function<void(ResultSink&)>& body,
+                 std::FILE* out, Tally& tally) {
   std::fflush(out);
   std::fflush(stderr);
   int fds[2];
@@ -102,6 +135,8 @@ void runIsolated(const std::string& group, int timeoutSeconds,
     printResult(out, Verdict::Fail, group, "cannot create a pipe for the test child");
     return;
   }
+  SharedProgress progress;
+  const pid_t parent = getpid();
   pid_t child = fork();
   if (child < 0) {
     close(fds[0]);
@@ -112,10 +147,15 @@ void runIsolated(const std::string& group, int timeoutSeconds,
   }
   if (child == 0) {
     close(fds[0]);
+    // A child whose validator is gone has no one to report to.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
     dup2(STDERR_FILENO, STDOUT_FILENO);
     armCrashNote(fds[1]);
-    // A hang ends with SIGALRM's default action; the parent also watches the clock.
-    alarm(static_cast<unsigned>(timeoutSeconds));
+    if (progress.counter() != nullptr) {
+      ownProgressFd = progress.fd();
+      host::useProgressCounter(progress.counter());
+    }
     ResultSink sink(fds[1]);
     try {
       body(sink);
@@ -128,33 +168,45 @@ void runIsolated(const std::string& group, int timeoutSeconds,
     _exit(0);
   }
   close(fds[1]);
-  Relay relay{out, tally, "", ""};
+  Relay relay{out, tally, budgetSeconds, "", "", nowSeconds()};
   std::string buffer;
-  const double deadline = nowSeconds() + timeoutSeconds + 5.0;
-  bool timedOut = false;
+  uint64_t lastCount = progress.read();
+  double lastMove = nowSeconds();
+  std::string stopped;  // why the parent stopped the child, when it did
   for (;;) {
-    double left = deadline - nowSeconds();
-    if (left <= 0) {
-      timedOut = true;
+    pollfd p{fds[0], POLLIN, 0};
+    int ready = poll(&p, 1, kWatchIntervalMs);
+    const double now = nowSeconds();
+    const uint64_t count = progress.read();
+    if (count != lastCount) {
+      lastCount = count;
+      lastMove = now;
+    }
+    if (ready < 0 && errno != EINTR) break;
+    if (ready > 0) {
+      char chunk[4096];
+      ssize_t got = read(fds[0], chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;  // the child closed its end: it has exited
+      lastMove = now;       // a line is progress too
+      buffer.append(chunk, static_cast<size_t>(got));
+      size_t newline;
+      while ((newline = buffer.find('\n')) != std::string::npos) {
+        relay.line(buffer.substr(0, newline), now);
+        buffer.erase(0, newline + 1);
+      }
+      continue;
+    }
+    // Without a progress count, only the budget is left to go by.
+    const double quiet = progress.counter() != nullptr ? now - lastMove : now - relay.since;
+    if (quiet > budgetSeconds) {
+      stopped = "hung: no end after " + std::to_string(budgetSeconds) + " s without any progress";
+    } else if (now - relay.since > static_cast<double>(kSlowCheckFactor) * budgetSeconds) {
+      stopped = Relay::tookLonger(budgetSeconds, now - relay.since) + ": stopped while still making progress";
+    }
+    if (!stopped.empty()) {
       kill(child, SIGKILL);
       break;
-    }
-    pollfd p{fds[0], POLLIN, 0};
-    int ready = poll(&p, 1, static_cast<int>(left * 1000.0) + 1);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (ready == 0) continue;
-    char chunk[4096];
-    ssize_t got = read(fds[0], chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // the child closed its end: it has exited
-    buffer.append(chunk, static_cast<size_t>(got));
-    size_t newline;
-    while ((newline = buffer.find('\n')) != std::string::npos) {
-      relay.line(buffer.substr(0, newline));
-      buffer.erase(0, newline + 1);
     }
   }
   close(fds[0]);
@@ -162,13 +214,11 @@ void runIsolated(const std::string& group, int timeoutSeconds,
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   std::string victim = relay.pending.empty() ? group : relay.pending;
-  std::string reason;
-  if (timedOut) {
-    reason = "hung: no end after " + std::to_string(timeoutSeconds) + " s";
+  std::string reason = stopped;
+  if (!reason.empty()) {
+    // The parent stopped it.
   } else if (WIFSIGNALED(status)) {
-    int sig = WTERMSIG(status);
-    reason = sig == SIGALRM ? "hung: no end after " + std::to_string(timeoutSeconds) + " s"
-                            : "crashed with " + signalText(sig);
+    reason = "crashed with " + signalText(WTERMSIG(status));
   } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
     reason = "the test child exited with status " + std::to_string(WEXITSTATUS(status)) +
              " (a sanitizer report, or exit() in the plug-in)";

@@ -11,9 +11,11 @@
 #include "Checks.h"
 #include "CrashNote.h"
 #include "GuardedBytes.h"
-#include "HostWindow.h"
+#include "window/HostWindow.h"
 
 namespace vodrin::validate {
+
+using window::HostWindow;
 
 namespace {
 
@@ -33,6 +35,8 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
     window.reset(new HostWindow(640, 480));
     if (!window->available()) window.reset();
   }
+  std::unique_ptr<host::WindowScope> follows;
+  if (window != nullptr) follows.reset(new host::WindowScope(plugin->host(), HostWindow::resizeFromPlugin, window.get()));
   bool editorOpen = false;
   for (int step = 0; step < steps; ++step) {
     const uint32_t op = random.below(14);
@@ -43,12 +47,12 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
       case 0: {
         float value = random.chance(20) ? static_cast<float>(random.below(2)) : random.unit();
         setCrashNote("%s: setParameter(%d, %g)", where.c_str(), index, value);
-        plugin->setParameter(index, value);
+        plugin->uncheckedSetParameter(index, value);
         break;
       }
       case 1: {
         setCrashNote("%s: getParameter(%d)", where.c_str(), index);
-        float value = plugin->getParameter(index);
+        float value = plugin->uncheckedGetParameter(index);
         if (index >= 0 && index < params && !(value >= 0.0f && value <= 1.0f))
           return std::string(crashNote()) + " read " + describeFloat(value);
         break;
@@ -62,7 +66,7 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
       }
       case 3:
       case 4: {
-        if (!plugin->resumed()) plugin->resume();
+        if (!plugin->isResumed()) plugin->resume();
         Precision kind = op == 4 && plugin->hasDouble() ? Precision::Double : Precision::Single;
         int frames = 1 + static_cast<int>(random.below(static_cast<uint32_t>(plugin->blockSize())));
         setCrashNote("%s: %s block of %d frames at %g Hz (block size %d)", where.c_str(),
@@ -78,8 +82,8 @@ std::string runSequence(CheckContext& context, uint64_t seed, int steps) {
         break;
       }
       case 5:
-        setCrashNote("%s: %s", where.c_str(), plugin->resumed() ? "suspend" : "resume");
-        if (plugin->resumed()) plugin->suspend(); else plugin->resume();
+        setCrashNote("%s: %s", where.c_str(), plugin->isResumed() ? "suspend" : "resume");
+        if (plugin->isResumed()) plugin->suspend(); else plugin->resume();
         break;
       case 6: {
         double rate = kRates[random.below(sizeof kRates / sizeof kRates[0])];

@@ -1,83 +1,114 @@
 #include "ValidateCommand.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
+#include "ArgumentScanner.h"
 #include "CheckContext.h"
 #include "Checks.h"
+#include "Options.h"
 #include "Sandbox.h"
 
 namespace vodrin::validate {
 
 namespace {
 
-const char* kUsage =
-    "usage: vodrin-render validate PLUGIN.so [--strict] [--seed N] [--no-alloc] [--only GROUP] [--timeout S]\n"
-    "  --strict     longer runs: more cycles, longer audio, long randomized call sequences\n"
-    "  --seed N     seed of the randomized parts (printed on every run)\n"
-    "  --no-alloc   heap calls or locks on the audio thread fail instead of being reported\n"
-    "  --timeout S  seconds a group may run before it counts as hung\n"
-    "  --only GROUP run one group: lifecycle identity processing latency split parameters\n"
-    "               state transport editor alloc sequence\n";
+const char kUsage[] =
+    "Usage: vodrin-render validate PLUGIN.so [OPTIONS]\n"
+    "Drives any VST 2.4 plug-in through its binary interface the way demanding\n"
+    "hosts do and prints one line per check (PASS, FAIL, SKIP or INFO, with its\n"
+    "reason), then \"N passed, N failed\". Each group runs in a child process.\n"
+    "\n"
+    "  -p, --plugin FILE       the plug-in (or as the one positional word)\n"
+    "      --strict            longer runs: more cycles, longer audio, long random\n"
+    "                          call sequences\n"
+    "      --seed N            seed of the randomized parts (printed on every run)\n"
+    "      --no-alloc          heap calls or locks on the audio thread fail instead\n"
+    "                          of being reported\n"
+    "      --timeout S         seconds each check may take (default: its group's);\n"
+    "                          a check without progress for that long is hung\n"
+    "      --only GROUP        run one group: lifecycle identity processing latency\n"
+    "                          split parameters state transport editor alloc\n"
+    "                          sequence threads\n"
+    "  -h, --help              print this text\n"
+    "\n"
+    "Exit codes: 0 nothing failed, 1 a check failed, 2 wrong command line.\n";
 
-bool parseNumber(const char* text, uint64_t& value) {
-  if (text == nullptr || *text == 0) return false;
+constexpr uint64_t kMaxTimeoutSeconds = 99999;
+
+// A decimal whole number from low to high; otherwise "bad value" naming the option.
+uint64_t parseCount(const std::string& option, const std::string& text, uint64_t low, uint64_t high) {
+  errno = 0;
   char* end = nullptr;
-  unsigned long long parsed = std::strtoull(text, &end, 10);
-  if (*end != 0) return false;
-  value = parsed;
-  return true;
+  const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits || errno == ERANGE || *end != 0 || parsed < low || parsed > high)
+    throw render::UsageError("bad value \"" + text + "\" for " + option + ": expects a whole number from " +
+                             std::to_string(low) + " to " + std::to_string(high));
+  return parsed;
 }
 
-// 0: parsed; 1: bad usage (message printed); 2: help shown.
-int parseOptions(int argc, char** argv, ValidateOptions& options) {
-  int first = 1;
-  if (first < argc && std::string(argv[first]) == "validate") ++first;
-  for (int i = first; i < argc; ++i) {
-    std::string arg = argv[i];
-    uint64_t number = 0;
-    if (arg == "--strict") {
+std::string groupNames() {
+  std::string names;
+  for (const CheckGroup& group : checkGroups()) names += std::string(names.empty() ? "" : " ") + group.name;
+  return names;
+}
+
+// Throws UsageError; returns false when help was asked for.
+bool parseOptions(int argc, char** argv, ValidateOptions& options) {
+  // A leading "validate" word (the development binary's first argument) is skipped.
+  if (argc > 1 && std::string(argv[1]) == "validate") {
+    --argc;
+    ++argv;
+  }
+  render::ArgumentScanner args(argc, argv);
+  bool help = false;
+  while (args.next()) {
+    const std::string& name = args.word();
+    if (!args.isOption()) {
+      if (!options.pluginPath.empty()) throw render::UsageError("unexpected argument " + name);
+      options.pluginPath = name;
+    } else if (name == "--strict") {
+      args.noValue();
       options.strict = true;
-    } else if (arg == "--no-alloc") {
+    } else if (name == "--no-alloc") {
+      args.noValue();
       options.noAlloc = true;
-    } else if (arg == "--seed" && i + 1 < argc && parseNumber(argv[i + 1], number)) {
-      options.seed = number;
+    } else if (name == "--seed") {
+      options.seed = parseCount(name, args.value(), 0, UINT64_MAX);
       options.seedGiven = true;
-      ++i;
-    } else if (arg == "--timeout" && i + 1 < argc && parseNumber(argv[i + 1], number) && number > 0 && number < 100000) {
-      options.timeoutSeconds = static_cast<int>(number);
-      ++i;
-    } else if (arg == "--only" && i + 1 < argc) {
-      options.only = argv[++i];
-    } else if (arg == "--report-fd" && i + 1 < argc && parseNumber(argv[i + 1], number)) {
-      options.reportFd = static_cast<int>(number);
-      ++i;
-    } else if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 2;
-    } else if (!arg.empty() && arg[0] != '-' && options.pluginPath.empty()) {
-      options.pluginPath = arg;
+    } else if (name == "--timeout") {
+      options.timeoutSeconds = static_cast<int>(parseCount(name, args.value(), 1, kMaxTimeoutSeconds));
+    } else if (name == "--only") {
+      options.only = args.value();
+    } else if (name == "-p" || name == "--plugin") {
+      if (!options.pluginPath.empty()) throw render::UsageError("the plug-in is named twice");
+      options.pluginPath = args.value();
+    } else if (name == "--report-fd") {  // a re-executed child's, not the user's
+      options.reportFd = static_cast<int>(parseCount(name, args.value(), 0, 65535));
+    } else if (name == "--progress-fd") {
+      options.progressFd = static_cast<int>(parseCount(name, args.value(), 0, 65535));
+    } else if (name == "-h" || name == "--help") {
+      args.noValue();
+      help = true;
     } else {
-      std::fprintf(stderr, "validate: unknown or incomplete option '%s'\n%s", arg.c_str(), kUsage);
-      return 1;
+      throw render::UsageError("unknown option " + name);
     }
   }
-  if (options.pluginPath.empty()) {
-    std::fputs(kUsage, stderr);
-    return 1;
-  }
+  if (help) return false;
+  if (options.pluginPath.empty())
+    throw render::UsageError("no plug-in given (usage: vodrin-render validate PLUGIN.so [OPTIONS])");
   if (!options.only.empty()) {
     bool known = false;
     for (const CheckGroup& group : checkGroups()) known = known || options.only == group.name;
-    if (!known) {
-      std::fprintf(stderr, "validate: no group named '%s'\n%s", options.only.c_str(), kUsage);
-      return 1;
-    }
+    if (!known) throw render::UsageError("no group named '" + options.only + "'; the groups: " + groupNames());
   }
-  return 0;
+  return true;
 }
 
 void runLoadCheck(CheckContext& context) {
@@ -99,14 +130,21 @@ void runLoadCheck(CheckContext& context) {
 
 int validateMain(int argc, char** argv) {
   ValidateOptions options;
-  int parsed = parseOptions(argc, argv, options);
-  if (parsed == 2) return 0;
-  if (parsed != 0) return 2;
+  try {
+    if (!parseOptions(argc, argv, options)) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  } catch (const render::UsageError& error) {
+    std::fprintf(stderr, "vodrin-render validate: %s\nTry 'vodrin-render validate --help'.\n", error.what());
+    return 2;
+  }
   if (!options.seedGiven) options.seed = options.strict ? static_cast<uint64_t>(std::time(nullptr)) : 1;
 
   // A re-executed child (with the allocation probe preloaded) runs its one
   // group here and reports through the inherited pipe.
   if (options.reportFd >= 0) {
+    attachProgress(options.progressFd);
     ResultSink sink(options.reportFd);
     CheckContext context(options, sink);
     for (const CheckGroup& group : checkGroups()) {
@@ -126,8 +164,8 @@ int validateMain(int argc, char** argv) {
   if (tally.failed == 0) {
     for (const CheckGroup& group : checkGroups()) {
       if (!options.only.empty() && options.only != group.name) continue;
-      const int timeout = options.timeoutSeconds > 0 ? options.timeoutSeconds : group.timeoutSeconds * scale;
-      runIsolated(group.name, timeout, [&options, &group](ResultSink& sink) {
+      const int budget = options.timeoutSeconds > 0 ? options.timeoutSeconds : group.timeoutSeconds * scale;
+      runIsolated(group.name, budget, [&options, &group](ResultSink& sink) {
         CheckContext context(options, sink);
         group.run(context);
       }, stdout, tally);

@@ -8,7 +8,7 @@
 
 #include "VstAbi.h"
 
-namespace vodrin::validate {
+namespace vodrin::host {
 
 struct TextProbe {
   VstIntPtr answer = 0;
@@ -25,4 +25,4 @@ TextProbe probeText(int limit, const std::function<VstIntPtr(char* buffer)>& cal
 // Quotes a text for a report, with non-printable bytes as \xNN.
 std::string quoted(const std::string& text);
 
-}  // namespace vodrin::validate
+}  // namespace vodrin::host

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace vodrin::validate {
+namespace vodrin::host {
 
 class GuardedBytes {
  public:
@@ -25,4 +25,4 @@ class GuardedBytes {
   size_t size_ = 0;
 };
 
-}  // namespace vodrin::validate
+}  // namespace vodrin::host

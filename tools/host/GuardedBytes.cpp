@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace vodrin::validate {
+namespace vodrin::host {
 
 GuardedBytes::GuardedBytes(const std::vector<unsigned char>& bytes) : size_(bytes.size()) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
@@ -32,4 +32,4 @@ GuardedBytes::~GuardedBytes() {
     delete[] static_cast<unsigned char*>(data_);
 }
 
-}  // namespace vodrin::validate
+}  // namespace vodrin::host

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace vodrin::validate {
+namespace vodrin::host {
 
 namespace {
 constexpr unsigned char kPattern = 0xa5;
@@ -57,4 +57,4 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
-}  // namespace vodrin::validate
+}  // namespace vodrin::host

@@ -1,0 +1,193 @@
+// Hosts call a plug-in from three threads at once: the audio thread processes,
+// a second thread (automation playback, a control surface, the session loader)
+// sets parameters and restores chunks, and the user-interface thread opens,
+// idles and closes the editor. This group plays all three together, then asks
+// whether the plug-in's state still hangs together.
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "AudioRun.h"
+#include "Checks.h"
+#include "CrashNote.h"
+#include "window/HostWindow.h"
+
+namespace vodrin::validate {
+
+using window::HostWindow;
+
+namespace {
+
+const char* kTest = "threads.three-threads";
+constexpr VstInt32 kMostParameters = 64;
+constexpr VstIntPtr kMostChunkBytes = VstIntPtr(64) << 20;
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes saveChunk(PluginInstance& plugin) {
+    void* data = nullptr;
+    const VstIntPtr size = plugin.dispatch(effGetChunk, 0, 0, &data);
+    if (size <= 0 || size > kMostChunkBytes || data == nullptr) return {};
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    return Bytes(bytes, bytes + size);
+}
+
+VstIntPtr restoreChunk(PluginInstance& plugin, Bytes bytes) {
+    return plugin.dispatch(effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data());
+}
+
+struct Tallies {
+    std::atomic<long> blocks{0};
+    std::atomic<long> changes{0};
+    std::atomic<long> restores{0};
+    std::atomic<long> refusedRestores{0};
+    long editorCycles = 0;
+};
+
+// The second thread: parameters set, read and shown; now and then the
+// plug-in's own chunk saved and restored.
+void controlThread(PluginInstance& plugin, Random random, const std::atomic<bool>& stop,
+                   Tallies& tallies) {
+    const VstInt32 count = std::min(plugin.numParams(), kMostParameters);
+    const bool chunks = plugin.hasChunks();
+    char text[256];
+    for (long round = 0; !stop.load(); ++round) {
+        if (count > 0) {
+            const VstInt32 p = static_cast<VstInt32>(random.below(static_cast<uint32_t>(count)));
+            plugin.setParameter(p, random.unit());
+            plugin.getParameter(p);
+            plugin.dispatch(effGetParamDisplay, p, 0, text);
+            tallies.changes.fetch_add(1);
+        }
+        if (chunks && round % 16 == 0) {
+            Bytes saved = saveChunk(plugin);
+            if (!saved.empty()) {
+                if (restoreChunk(plugin, saved) == 1)
+                    tallies.restores.fetch_add(1);
+                else
+                    tallies.refusedRestores.fetch_add(1);
+            }
+        }
+        if (count == 0 && !chunks) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The user-interface thread (this one): editor cycles until `until`.
+void editorCycles(PluginInstance& plugin, HostWindow& parent,
+                  std::chrono::steady_clock::time_point until, Tallies& tallies) {
+    do {
+        if (plugin.dispatch(effEditOpen, 0, 0, parent.handle()) != 0) {
+            for (int i = 0; i < 5; ++i) {
+                plugin.dispatch(effEditIdle);
+                parent.pump();
+            }
+            plugin.dispatch(effEditClose);
+        }
+        parent.pump();
+        ++tallies.editorCycles;
+    } while (std::chrono::steady_clock::now() < until);
+}
+
+// After the storm: the parameters read back steadily, the chunk is stable and
+// restores on a fresh instance to the same bytes, and the audio is sound.
+void checkConsistency(CheckContext& context, PluginInstance& plugin, Findings& findings) {
+    const VstInt32 count = std::min(plugin.numParams(), kMostParameters);
+    for (VstInt32 p = 0; p < count; ++p) {
+        const float first = plugin.getParameter(p);
+        const float again = plugin.getParameter(p);
+        if (!std::isfinite(first) || !(first == again))
+            findings.add("parameter " + std::to_string(p) + " reads " + describeFloat(first) +
+                         ", then " + describeFloat(again));
+    }
+    if (plugin.hasChunks()) {
+        const Bytes saved = saveChunk(plugin);
+        if (saved.empty()) {
+            findings.add("effGetChunk gave no data afterwards");
+        } else if (saveChunk(plugin) != saved) {
+            findings.add("two effGetChunk calls afterwards give different bytes");
+        } else if (auto fresh = context.started(kTest)) {
+            if (restoreChunk(*fresh, saved) != 1)
+                findings.add("a fresh instance refused the chunk saved afterwards");
+            else if (saveChunk(*fresh) != saved)
+                findings.add(
+                    "the chunk saved afterwards restores on a fresh instance to different bytes");
+        }
+    }
+    RunSetup setup;
+    setup.inputs = plugin.numInputs();
+    setup.outputs = plugin.numOutputs();
+    setup.frames = 4096;
+    setup.blocks = {plugin.blockSize()};
+    const RunResult heard = runAudio(plugin, setup, noise(0.5));
+    if (!heard.problems().empty()) findings.add("processing afterwards: " + heard.problems());
+}
+
+}  // namespace
+
+void runThreadChecks(CheckContext& context) {
+    context.sink().begin(kTest);
+    auto plugin = context.started(kTest, 48000.0, 256);
+    if (plugin == nullptr) return;
+    PluginInstance* raw = plugin.get();
+    std::unique_ptr<HostWindow> parent;
+    if (plugin->hasEditor()) {
+        parent.reset(new HostWindow(640, 480));
+        if (!parent->available()) parent.reset();
+    }
+    std::unique_ptr<host::WindowScope> follows;
+    if (parent != nullptr)
+        follows.reset(
+            new host::WindowScope(plugin->host(), HostWindow::resizeFromPlugin, parent.get()));
+
+    setCrashNote("while processing, changing parameters and chunks%s",
+                 parent != nullptr ? " and cycling the editor" : "");
+    Tallies tallies;
+    std::atomic<bool> stop{false};
+    RunResult heard;
+    std::thread audio([&] {
+        RunSetup setup;
+        setup.inputs = raw->numInputs();
+        setup.outputs = raw->numOutputs();
+        setup.frames = 256;
+        setup.blocks = {256};
+        while (!stop.load()) {
+            RunResult part = runAudio(*raw, setup, noise(0.5));
+            if (heard.firstProblem.empty() && !part.problems().empty()) heard = part;
+            tallies.blocks.fetch_add(1);
+        }
+    });
+    std::thread control(controlThread, std::ref(*raw), context.random(kTest), std::cref(stop),
+                        std::ref(tallies));
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::seconds(context.options().strict ? 10 : 2);
+    if (parent != nullptr)
+        editorCycles(*raw, *parent, until, tallies);
+    else
+        std::this_thread::sleep_until(until);
+    stop.store(true);
+    control.join();
+    audio.join();
+    clearCrashNote();
+
+    Findings findings;
+    if (!heard.problems().empty()) findings.add("processing: " + heard.problems());
+    if (tallies.refusedRestores.load() > 0)
+        findings.add("effSetChunk refused the plug-in's own chunk " +
+                     std::to_string(tallies.refusedRestores.load()) + " times while processing");
+    checkConsistency(context, *raw, findings);
+    const std::string editor =
+        parent != nullptr
+            ? std::to_string(tallies.editorCycles) + " editor open/idle/close cycles on a third"
+        : plugin->hasEditor() ? "no editor thread (no X display)"
+                              : "no editor thread (the plug-in has no editor)";
+    findings.reportTo(context.sink(), kTest,
+                      std::to_string(tallies.blocks.load()) + " blocks processed on one thread, " +
+                          std::to_string(tallies.changes.load()) + " parameter changes and " +
+                          std::to_string(tallies.restores.load()) +
+                          " chunk restores on a second, " + editor +
+                          "; state consistent afterwards");
+}
+
+}  // namespace vodrin::validate
