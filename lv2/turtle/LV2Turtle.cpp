@@ -67,10 +67,28 @@ void writeControlPort(std::ostringstream& out, QNPlugin& plugin, LV2HostUnits& u
         out << " ;\n        pprops:rangeSteps " << info.stepCount;
     }
     if (range.logarithmic) out << " ;\n        lv2:portProperty pprops:logarithmic";
-    if (!info.automatable) out << " ;\n        lv2:portProperty pprops:expensive";
+    // A host should not automate it.
+    if (!info.automatable) out << " ;\n        lv2:portProperty pprops:notAutomatic";
     const std::string unit = unitOf(info);
     if (!unit.empty()) out << " ;\n        units:unit " << unit;
     out << "\n";
+}
+
+// Part n (0 major, 1 minor, 2 micro) of a version text such as "1.0.0"; 0
+// where the text has no such part.
+int versionPart(const char* versionText, int n) {
+    int part = 0;
+    int value = 0;
+    for (const char* c = versionText; c != nullptr && *c != '\0'; ++c) {
+        if (*c == '.') {
+            if (part == n) return value;
+            ++part;
+            value = 0;
+        } else if (*c >= '0' && *c <= '9' && value < 100000) {
+            value = value * 10 + (*c - '0');
+        }
+    }
+    return part == n ? value : 0;
 }
 
 void writeAudioPort(std::ostringstream& out, bool input, int32_t index, int32_t channel,
@@ -139,7 +157,8 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
         << " , doap:Project ;\n"
         << "    doap:name " << turtleString(identity.name) << " ;\n"
         << "    doap:maintainer [ foaf:name " << turtleString(identity.vendor) << " ] ;\n"
-        << "    lv2:minorVersion 0 ;\n    lv2:microVersion 0 ;\n"
+        << "    lv2:minorVersion " << versionPart(identity.versionText, 1) << " ;\n"
+        << "    lv2:microVersion " << versionPart(identity.versionText, 2) << " ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
         << "    opts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n"
         << "    lv2:extensionData state:interface ;\n"
