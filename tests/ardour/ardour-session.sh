@@ -63,22 +63,10 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache X
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/ardour7/export" "$XDG_CONFIG_HOME/ardour7/scripts" "$work/export"
 unset LXVST_PATH VST3_PATH
 plugin_id=$plugin
-
-# Ardour trusts a scan-cache entry only when it is newer than the module, and
-# the scanner dates its entry to the second: a module built within the current
-# second would be taken as changed since its scan. Wait until it is older.
-wait_until_older() {
-  local module
-  for module in "$@"; do
-    [[ -f $module ]] || continue
-    while (( $(stat -c %Y "$module") >= $(date +%s) )); do sleep 0.2; done
-  done
-}
 case "$format" in
   lxvst)
     plugin_id=$(absolute "$plugin")
     export LXVST_PATH=$(dirname "$plugin_id")
-    wait_until_older "$plugin_id"
     # Ardour's session tool only reads the scan cache; the scanner fills it.
     LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -q "$plugin_id" >"$work/scan.log" 2>&1 ||
       { cat "$work/scan.log" >&2; echo "ardour-session: the VST scanner refused $plugin_id" >&2; exit 1; }
@@ -86,7 +74,6 @@ case "$format" in
   vst3)
     plugin_id=$(absolute "$plugin")
     export VST3_PATH=$(dirname "$plugin_id")
-    wait_until_older "$plugin_id"/Contents/*-linux/*.so
     LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q "$plugin_id" >"$work/scan.log" 2>&1 ||
       { cat "$work/scan.log" >&2; echo "ardour-session: the VST3 scanner refused $plugin_id" >&2; exit 1; }
     ;;
@@ -95,6 +82,13 @@ case "$format" in
     ;;
   *) echo "ardour-session: unknown format $format" >&2; exit 2 ;;
 esac
+# Ardour takes a scan result only when it is newer than the plug-in in whole
+# seconds, so a plug-in built or copied within the same second as the scan
+# would be missing. The results are dated one second after the plug-in.
+if [[ $format != lv2 ]]; then
+  newest=$(find "$plugin_id" -type f -printf '%T@\n' | sort -n | tail -n 1)
+  find "$XDG_CACHE_HOME/ardour7" -type f -exec touch -d "@$((${newest%.*} + 1))" {} +
+fi
 
 # The export: 32-bit float WAV at the session rate, named after nothing but
 # the export's own label so that the file is found without guessing.
