@@ -82,6 +82,13 @@ case "$format" in
     ;;
   *) echo "ardour-session: unknown format $format" >&2; exit 2 ;;
 esac
+# Ardour takes a scan result only when it is newer than the plug-in in whole
+# seconds, so a plug-in built or copied within the same second as the scan
+# would be missing. The results are dated one second after the plug-in.
+if [[ $format != lv2 ]]; then
+  newest=$(find "$plugin_id" -type f -printf '%T@\n' | sort -n | tail -n 1)
+  find "$XDG_CACHE_HOME/ardour7" -type f -exec touch -d "@$((${newest%.*} + 1))" {} +
+fi
 
 # The export: 32-bit float WAV at the session rate, named after nothing but
 # the export's own label so that the file is found without guessing.

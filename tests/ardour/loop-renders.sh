@@ -3,13 +3,17 @@
 # compares every export with vodrin-render's output for the same settings, to
 # find renders with silent or otherwise wrong periods. For investigation, not
 # CI. Usage:
-#   loop-renders.sh [--count N] [--jobs J] [--load K] [--blocks "64 512 1024"] [--out DIR]
+#   loop-renders.sh [--count N] [--jobs J] [--load K] [--blocks "64 512 1024"] [--reload] [--trace]
+#                   [--out DIR]
 # --load K runs K busy processes (at nice 19) alongside; J sessions run at
-# once. Each result line: run, block, kind (identical/silent/differs), detail.
+# once; --reload also reopens every saved session. Each result line: run,
+# block, kind (identical/silent/differs), detail. --trace puts the call-trace
+# module (build/tests/ardour/trace, CallTraceShim.cpp) in front of the filter;
+# its lines, one per instance, go to DIR/trace.log.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-count=100 jobs=2 load=0 blocks="512" out=""
+count=100 jobs=2 load=0 blocks="512" out="" reload="" trace=""
 while (($#)); do
   case "$1" in
     --count) count=$2; shift 2 ;;
@@ -17,6 +21,8 @@ while (($#)); do
     --load) load=$2; shift 2 ;;
     --blocks) blocks=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
+    --reload) reload=1; shift ;;
+    --trace) trace=1; shift ;;
     *) echo "loop-renders: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -24,6 +30,10 @@ plugin=${PLUGIN:-$root/build/vst/vodrin-filter.so}
 render=${RENDER:-$root/build/tools/vodrin-render}
 out=${out:-$(mktemp -d "${TMPDIR:-/tmp}/loop-renders.XXXXXX")}
 mkdir -p "$out"
+if [[ -n $trace ]]; then
+  export VODRIN_TRACE_TARGET=$plugin VODRIN_TRACE_LOG=$out/trace.log
+  plugin=${TRACE_MODULE:-$root/build/tests/ardour/trace/vodrin-call-trace.so}
+fi
 
 # Two seconds of a tone and noise, both channels different.
 python3 - "$out/in.wav" <<'PY'
@@ -54,8 +64,10 @@ done
 one() {
   local run=$1 block=$2 dir="$out/run$1"
   mkdir -p "$dir"
+  local extra=()
+  [[ -n $reload ]] && extra=(--report "$dir/report.txt")
   if "$here/ardour-session.sh" --format lxvst --plugin "$plugin" --input "$out/in.wav" --output "$dir/out.wav" \
-    --block "$block" "${params[@]}" 2>"$dir/err.log"; then
+    --block "$block" "${params[@]}" "${extra[@]}" 2>"$dir/err.log"; then
     python3 "$here/wav-diff.py" "$dir/out.wav" "$out/reference.wav" "$block" >"$dir/result"
     printf '%s %s %s\n' "$run" "$block" "$(cat "$dir/result")"
     # Keep only what is worth looking at.
@@ -65,7 +77,7 @@ one() {
   fi
 }
 export -f one
-export here plugin out
+export here plugin out reload
 read -r -a block_list <<<"$blocks"
 for ((run = 0; run < count; run++)); do
   printf '%d %s\n' "$run" "${block_list[run % ${#block_list[@]}]}"
