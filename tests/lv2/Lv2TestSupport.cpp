@@ -68,20 +68,20 @@ bool builtWithSanitizer() {
 }
 
 std::vector<std::string> lv2SchemaFiles() {
-    // The specification bundles lv2-dev installs, schemas.lv2 among them;
+    // The vocabulary bundles lv2-dev installs, schemas.lv2 among them;
     // manifests only point at the other files.
     std::vector<std::string> files;
     const std::string root = "/usr/lib/lv2";
     DIR* top = opendir(root.c_str());
     if (top == nullptr) return files;
-    const char* const SPECS[] = {
+    const char* const VOCABULARIES[] = {
         "atom",    "buf-size",        "core",    "data-access", "dynmanifest",
         "event",   "instance-access", "log",     "midi",        "morph",
         "options", "parameters",      "patch",   "port-groups", "port-props",
         "presets", "resize-port",     "schemas", "state",       "time",
         "ui",      "units",           "uri-map", "urid",        "worker"};
-    for (const char* spec : SPECS) {
-        const std::string folder = root + "/" + spec + ".lv2";
+    for (const char* vocabulary : VOCABULARIES) {
+        const std::string folder = root + "/" + vocabulary + ".lv2";
         DIR* d = opendir(folder.c_str());
         if (d == nullptr) continue;
         while (dirent* e = readdir(d)) {
