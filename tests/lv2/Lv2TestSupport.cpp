@@ -22,14 +22,16 @@ std::string pluginUri() {
     return "urn:zorvan:vodrin-filter";
 }
 
-Run runTool(const std::vector<std::string>& argv) {
+Run runTool(const std::vector<std::string>& argv, const std::string& extraLv2Path) {
     char capture[] = "/tmp/vodrin-lv2-tool-XXXXXX";
     const int fd = mkstemp(capture);
     Run run;
     if (fd < 0) return run;
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv("LV2_PATH", bundleFolder().c_str(), 1);
+        const std::string path =
+            extraLv2Path.empty() ? bundleFolder() : bundleFolder() + ":" + extraLv2Path;
+        setenv("LV2_PATH", path.c_str(), 1);
         if (dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(126);
         std::vector<char*> raw;
         std::vector<std::string> args = argv;
