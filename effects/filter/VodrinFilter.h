@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "FilterSettingsExchange.h"
+#include "FilterWetBlock.h"
 #include "QNEffect.h"
 
 class VodrinFilter : public QNEffect {
@@ -70,6 +71,11 @@ protected:
                     const FilterSettings& block);
     template <typename T>
     bool processDry(T** inputs, T** outputs, int32_t count, int32_t channels);
+    template <typename T>
+    bool processWetVectorised(T** inputs, T** outputs, int32_t count, int32_t channels,
+                              const FilterSettings& block);
+    template <typename T>
+    bool processDryBlockwise(T** inputs, T** outputs, int32_t count, int32_t channels);
     void finishBlock(int32_t channels);
 
     // Set-up steps of updateEffect.
@@ -114,6 +120,15 @@ protected:
 
     // The kernel reads gain, coefficients and mix only through this.
     FilterSettingsExchange settings;
+
+    // The form of the sample loop: the fastest this processor runs; tests
+    // and benchmarks may choose another (PLAIN is the sample-by-sample loop).
+    FilterWetBlock::Form kernelForm = FilterWetBlock::fastestForm();
+    // polyphaseTaps with every tap repeated across a vector, for the
+    // vectorised forms; made with the interpolator.
+    alignas(32) double broadcastTaps[MAX_OVERSAMPLING][WINDOW_TAPS][FilterWetBlock::TAP_COPIES] = {};
+    // Scratch of the vectorised forms: the window of one pair of channels.
+    alignas(32) double pairWindow[FilterWetBlock::WINDOW_DOUBLES] = {};
 };
 
 // The factory of the plug-in entry: a new filter, owned by the caller.

@@ -4,6 +4,7 @@
 // stream is cut into blocks. It allocates nothing, locks nothing and makes
 // no system call.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "FilterKernelSteps.h"
@@ -11,6 +12,47 @@
 #include "VodrinFilter.h"
 
 using namespace FilterKernelSteps;
+
+namespace {
+
+// Whether every output channel either is its own input or lies apart from
+// all other channels' inputs and outputs. Only then may the channels be run
+// one after another, with frames read ahead; any other layout takes the
+// sample-by-sample loop, whose order defines the result.
+template <typename T>
+bool channelsApart(T** inputs, T** outputs, int32_t count, int32_t channels) {
+    const uintptr_t bytes = sizeof(T) * static_cast<uintptr_t>(count);
+    const auto overlap = [bytes](const T* x, const T* y) {
+        const uintptr_t a = reinterpret_cast<uintptr_t>(x);
+        const uintptr_t b = reinterpret_cast<uintptr_t>(y);
+        return a < b + bytes && b < a + bytes;
+    };
+    for (int32_t c = 0; c < channels; ++c) {
+        for (int32_t d = 0; d < channels; ++d) {
+            const bool ownInput = c == d && outputs[c] == inputs[d];
+            if (!ownInput && overlap(outputs[c], inputs[d])) return false;
+            if (c != d && overlap(outputs[c], outputs[d])) return false;
+        }
+    }
+    return true;
+}
+
+// A sample as it comes back from a double: a double unchanged; a float
+// unchanged too, except that a signalling NaN comes back quiet, as the
+// widening makes it (the compiler would drop a plain round trip).
+inline double throughDouble(double x) {
+    return x;
+}
+
+inline float throughDouble(float x) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits |= (bits & 0x7fffffffu) > 0x7f800000u ? 0x00400000u : 0u;
+    std::memcpy(&x, &bits, sizeof bits);
+    return x;
+}
+
+}  // namespace
 
 void VodrinFilter::processFloat(float** inputs, float** outputs, int32_t sampleFrames) {
     processGeneric(inputs, outputs, sampleFrames);
@@ -33,8 +75,16 @@ void VodrinFilter::processGeneric(T** inputs, T** outputs, int32_t count) {
     if (channels > MAX_CHANNELS) channels = MAX_CHANNELS;
 
     const bool wetPath = block.mix > 1e-6 || block.mixTarget > 0.5;
-    const bool clip = wetPath ? processWet(inputs, outputs, count, channels, block)
-                              : processDry(inputs, outputs, count, channels);
+    const bool vectorised = kernelForm != FilterWetBlock::Form::PLAIN &&
+                            channelsApart(inputs, outputs, count, channels);
+    bool clip = false;
+    if (wetPath) {
+        clip = vectorised ? processWetVectorised(inputs, outputs, count, channels, block)
+                          : processWet(inputs, outputs, count, channels, block);
+    } else {
+        clip = vectorised ? processDryBlockwise(inputs, outputs, count, channels)
+                          : processDry(inputs, outputs, count, channels);
+    }
     if (clip) clipped.store(1, std::memory_order_relaxed);
     finishBlock(channels);
 }
@@ -92,6 +142,74 @@ bool VodrinFilter::processDry(T** inputs, T** outputs, int32_t count, int32_t ch
         }
         dryDelayPosition = (dryDelayPosition + 1) % LATENCY;
     }
+    return clip;
+}
+
+// The wet path through the vectorised form chosen; the same result as
+// processWet, memory for memory.
+template <typename T>
+bool VodrinFilter::processWetVectorised(T** inputs, T** outputs, int32_t count, int32_t channels,
+                                        const FilterSettings& block) {
+    double* buffers[MAX_CHANNELS] = {};
+    for (int32_t c = 0; c < channels; ++c) buffers[c] = inputBuffers[c].get();
+    const FilterWetBlock::Block<T> job{inputs,
+                                       outputs,
+                                       count,
+                                       channels,
+                                       oversampling,
+                                       buffers,
+                                       inputBufferPosition,
+                                       dryDelay,
+                                       dryDelayPosition,
+                                       preFilterState,
+                                       sectionState,
+                                       preFilterCoefficient,
+                                       block.b0,
+                                       block.b1,
+                                       block.a1,
+                                       block.gain,
+                                       block.mix,
+                                       &broadcastTaps[0][0][0],
+                                       pairWindow};
+    const bool clip = kernelForm == FilterWetBlock::Form::AVX2 ? FilterWetBlock::runAvx2(job)
+                                                               : FilterWetBlock::runSse2(job);
+    dryDelayPosition = (dryDelayPosition + count) % LATENCY;
+    inputBufferPosition = inputBufferPosition + count;
+    return clip;
+}
+
+// The dry path a channel at a time: the first 16 outputs come from the ring,
+// the rest are the input 16 frames earlier, and the ring keeps the last 16
+// inputs. The same values as processDry, which passes each through double.
+template <typename T>
+bool VodrinFilter::processDryBlockwise(T** inputs, T** outputs, int32_t count, int32_t channels) {
+    bool clip = false;
+    const int32_t head = count < LATENCY ? count : LATENCY;
+    for (int32_t c = channels - 1; c >= 0; --c) {
+        const T* in = inputs[c];
+        T* out = outputs[c];
+        double* ring = dryDelay[c];
+        double delayed[LATENCY];
+        for (int32_t i = 0; i < head; ++i) delayed[i] = ring[(dryDelayPosition + i) % LATENCY];
+        for (int32_t i = count - head; i < count; ++i) {
+            ring[(dryDelayPosition + i) % LATENCY] = static_cast<double>(in[i]);
+        }
+        // reachesFullScale as the largest magnitude, in a form that
+        // vectorises; a NaN leaves the peak alone, as it reaches nothing.
+        T peak = T(0);
+        for (int32_t i = 0; i < count; ++i) {
+            const T magnitude = std::fabs(in[i]);
+            peak = magnitude > peak ? magnitude : peak;
+        }
+        if (peak >= T(1)) clip = true;
+        // memmove: an output may be its own input.
+        if (count > LATENCY) {
+            std::memmove(out + LATENCY, in, sizeof(T) * static_cast<size_t>(count - LATENCY));
+            for (int32_t i = LATENCY; i < count; ++i) out[i] = throughDouble(out[i]);
+        }
+        for (int32_t i = 0; i < head; ++i) out[i] = static_cast<T>(delayed[i]);
+    }
+    dryDelayPosition = (dryDelayPosition + count) % LATENCY;
     return clip;
 }
 

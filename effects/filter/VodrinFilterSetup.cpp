@@ -127,6 +127,7 @@ void VodrinFilter::designInterpolator(double rate) {
             const double sinc = QNHelpers::sinc((centre + m) * cutoff);
             const double window = QNHelpers::kaiser(m, static_cast<double>(taps), KAISER_BETA);
             polyphaseTaps[phase][tap] = (scale * sinc) * window;
+            for (double& copy : broadcastTaps[phase][tap]) copy = polyphaseTaps[phase][tap];
         }
     }
 }

@@ -22,6 +22,7 @@ public:
     }
 
     using VodrinFilter::active;
+    using VodrinFilter::broadcastTaps;
     using VodrinFilter::clipped;
     using VodrinFilter::coefficients;
     using VodrinFilter::dryDelay;
@@ -32,6 +33,7 @@ public:
     using VodrinFilter::inputBufferLength;
     using VodrinFilter::inputBufferPosition;
     using VodrinFilter::inputBuffers;
+    using VodrinFilter::kernelForm;
     using VodrinFilter::mix;
     using VodrinFilter::mixTarget;
     using VodrinFilter::oversampling;
