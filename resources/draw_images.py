@@ -6,6 +6,9 @@ bmp01001.png  the knob film strip: 61 pictures stacked vertically
 bmp01002.png  the "Active" button: off above on
 bmp01003.png  the "EQ Freq x10" button: off above on
 
+Each also as bmp0100N@2x.png: the same drawing at twice the pixels per side,
+for high-density screens (the editor draws these at 1.5x and 2x).
+
 The control positions are fixed by the editor layout; this script places the
 labels and the scales around them. Run it from anywhere; it writes next to
 itself unless given an output folder:  draw_images.py [OUTDIR]
@@ -82,9 +85,17 @@ def draw_scale(cr, cx, cy, labels):
         text(cr, label, x, y, 8, INK_DIM)
 
 
-def draw_background(path):
-    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, WIDTH, HEIGHT)
+def scaled_surface(width, height, scale):
+    """An image of width x height layout units at scale pixels per unit."""
+    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, int(width * scale), int(height * scale))
     cr = cairo.Context(surface)
+    if scale != 1:
+        cr.scale(scale, scale)
+    return surface, cr
+
+
+def draw_background(path, scale=1):
+    surface, cr = scaled_surface(WIDTH, HEIGHT, scale)
 
     body = cairo.LinearGradient(0, 0, 0, HEIGHT)
     body.add_color_stop_rgb(0, 0.20, 0.21, 0.24)
@@ -202,9 +213,8 @@ def draw_knob_picture(cr, top, value):
     cr.set_line_cap(cairo.LINE_CAP_BUTT)
 
 
-def draw_knob_strip(path):
-    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, KNOB_W, KNOB_H * KNOB_FRAMES)
-    cr = cairo.Context(surface)
+def draw_knob_strip(path, scale=1):
+    surface, cr = scaled_surface(KNOB_W, KNOB_H * KNOB_FRAMES, scale)
     for i in range(KNOB_FRAMES):
         cr.save()
         cr.rectangle(0, i * KNOB_H, KNOB_W, KNOB_H)
@@ -260,9 +270,8 @@ def times_ten_glyph(cr, cx, cy):
     cr.show_text("x10")
 
 
-def draw_button(path, glyph):
-    surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, BUTTON, 2 * BUTTON)
-    cr = cairo.Context(surface)
+def draw_button(path, glyph, scale=1):
+    surface, cr = scaled_surface(BUTTON, 2 * BUTTON, scale)
     draw_button_picture(cr, 0, False, glyph)
     draw_button_picture(cr, BUTTON, True, glyph)
     surface.write_to_png(path)
@@ -271,10 +280,11 @@ def draw_button(path, glyph):
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(out, exist_ok=True)
-    draw_background(os.path.join(out, "bmp01000.png"))
-    draw_knob_strip(os.path.join(out, "bmp01001.png"))
-    draw_button(os.path.join(out, "bmp01002.png"), power_glyph)
-    draw_button(os.path.join(out, "bmp01003.png"), times_ten_glyph)
+    for scale, suffix in [(1, ""), (2, "@2x")]:
+        draw_background(os.path.join(out, "bmp01000%s.png" % suffix), scale)
+        draw_knob_strip(os.path.join(out, "bmp01001%s.png" % suffix), scale)
+        draw_button(os.path.join(out, "bmp01002%s.png" % suffix), power_glyph, scale)
+        draw_button(os.path.join(out, "bmp01003%s.png" % suffix), times_ten_glyph, scale)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "VodrinFilterEditor.h"
 
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -33,18 +34,30 @@ CRect placed(const CPoint& at, CCoord width, CCoord height) {
 
 }  // namespace
 
-VodrinFilterEditor::VodrinFilterEditor(QNEffect* effect) : QNEditor(effect) {
+VodrinFilterEditor::VodrinFilterEditor(QNEffect* effect) : VodrinFilterEditor(effect, 0.0) {}
+
+VodrinFilterEditor::VodrinFilterEditor(QNEffect* effect, double scale) : QNEditor(effect) {
+    const double snapped = snapScaleFactor(scale);
+    setScaleFactor(snapped > 0.0 ? snapped : desktopScaleFactor());
     registerVodrinFilterImages();
-    background = new CBitmap(BACKGROUND_IMAGE);
+    background = CBitmap::forScale(BACKGROUND_IMAGE, getScaleFactor());
     rect.top = 0;
     rect.left = 0;
-    rect.bottom = static_cast<int16_t>(background->getHeight());
-    rect.right = static_cast<int16_t>(background->getWidth());
+    rect.bottom = static_cast<int16_t>(std::lround(background->getHeight() * getScaleFactor()));
+    rect.right = static_cast<int16_t>(std::lround(background->getWidth() * getScaleFactor()));
 }
+
+// The live panel covers the background's tilt drawing between the knobs; the
+// read-out runs along its top. Made on each call, so that other files' static
+// initialisers may ask for them.
+CRect VodrinFilterEditor::responsePanelRect() { return CRect(140, 42, 316, 112); }
+
+CRect VodrinFilterEditor::readoutRect() { return CRect(140, 42, 316, 58); }
 
 VodrinFilterEditor::~VodrinFilterEditor() {
     // The frame (holding its own reference to the background) goes first.
     if (frame != nullptr) close();
+    responseView = nullptr;
     background->forget();
     background = nullptr;
 }
@@ -53,6 +66,7 @@ bool VodrinFilterEditor::open(void* parentWindow) {
     // Opening an open editor builds it afresh instead of leaving the first
     // window and its controls behind.
     if (frame != nullptr) close();
+    responseView = nullptr;
     QNEditor::open(parentWindow);
 
     const CCoord width = background->getWidth();
@@ -60,7 +74,7 @@ bool VodrinFilterEditor::open(void* parentWindow) {
     CFrame* newFrame = new CFrame(CRect(0, 0, width, height), parentWindow, this);
     newFrame->setBackground(background);
 
-    CBitmap* knobImage = new CBitmap(KNOB_IMAGE);
+    CBitmap* knobImage = CBitmap::forScale(KNOB_IMAGE, getScaleFactor());
     const CCoord knobHeight = knobImage->getHeight() / KNOB_PICTURES;
     const CCoord knobWidth = knobImage->getWidth();
     for (const auto& knob : {std::make_pair(TAG_EQ_GAIN, GAIN_KNOB_AT),
@@ -75,7 +89,7 @@ bool VodrinFilterEditor::open(void* parentWindow) {
     for (const auto& button : {std::make_tuple(ACTIVE_IMAGE, TAG_ACTIVE, ACTIVE_BUTTON_AT),
                                std::make_tuple(FREQ_X10_IMAGE, TAG_EQ_FREQ_X10,
                                                FREQ_X10_BUTTON_AT)}) {
-        CBitmap* image = new CBitmap(std::get<0>(button));
+        CBitmap* image = CBitmap::forScale(std::get<0>(button), getScaleFactor());
         CQNOnOffButton* control = new CQNOnOffButton(
             placed(std::get<2>(button), image->getWidth(), image->getHeight() / BUTTON_PICTURES),
             this, std::get<1>(button), image);
@@ -84,7 +98,27 @@ bool VodrinFilterEditor::open(void* parentWindow) {
         image->forget();
     }
 
+    // Overlays: drawn over the background's tilt drawing, taking no input.
+    responseView = new VodrinFilterResponseView(responsePanelRect(), effect);
+    newFrame->addOverlayView(responseView);
+    CValueReadout* readout = new CValueReadout(readoutRect());
+    newFrame->addOverlayView(readout);
+
     frame = newFrame;
+    setValueReadout(readout);
     updateEditor();
     return true;
 }
+
+void VodrinFilterEditor::refreshResponse() {
+    if (frame != nullptr && responseView != nullptr) responseView->refresh();
+}
+
+// A sample-rate change moves no parameter: the curve is checked
+// on every idle too (a few parameter reads).
+void VodrinFilterEditor::idle() {
+    refreshResponse();
+    QNEditor::idle();
+}
+
+void VodrinFilterEditor::setParameter(long, float) { refreshResponse(); }

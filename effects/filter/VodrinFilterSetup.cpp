@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "FilterTables.h"
+#include "FilterDesign.h"
 #include "QNHelpersDSP.h"
 #include "VodrinFilter.h"
 
@@ -15,21 +15,8 @@ namespace {
 constexpr double PI = 3.141592653589793;
 // Kaiser shape of the interpolation filter.
 constexpr double KAISER_BETA = 5.6;
-// Corner of the gentle input low-pass, Hz.
-constexpr double PRE_FILTER_CORNER = 33000.0;
 // The audio band the interpolation filter keeps, Hz.
 constexpr double AUDIO_BAND = 20000.0;
-// Maps the "EQ Freq" table value onto the all-pass corner (about 1.54 x).
-constexpr double FREQUENCY_SCALE = 2200.0;
-constexpr double CORNER_DIVISOR = 2.9530970943744054e-4;
-
-// 4 below 50 kHz, 2 below 100 kHz, else (also for a rate that is not a
-// number) 1.
-int32_t chooseOversampling(double rate) {
-    if (rate < 50000.0) return 4;
-    if (rate < 100000.0) return 2;
-    return 1;
-}
 
 }  // namespace
 
@@ -70,10 +57,10 @@ void VodrinFilter::updateEffect(int32_t code, int32_t index) {
 }
 
 void VodrinFilter::setUpSampleRate(double rate) {
-    oversampling = chooseOversampling(rate);
+    oversampling = FilterDesign::chooseOversampling(rate);
     allocateInputBuffers();
     designInterpolator(rate);
-    preFilterCoefficient = QNHelpers::onePoleLP(rate, PRE_FILTER_CORNER);
+    preFilterCoefficient = QNHelpers::onePoleLP(rate, FilterDesign::PRE_FILTER_CORNER);
 }
 
 // One buffer per channel for all 8 channels, of the block size (at least
@@ -133,7 +120,7 @@ void VodrinFilter::designInterpolator(double rate) {
 }
 
 void VodrinFilter::updateGain() {
-    const double value = FilterTables::lookUp(FilterTables::gainTable(), getParameter(PARAMETER_EQ_GAIN));
+    const double value = FilterDesign::tiltGain(getParameter(PARAMETER_EQ_GAIN));
     gainTarget.store(value, std::memory_order_relaxed);
     gain = value;
 }
@@ -141,11 +128,10 @@ void VodrinFilter::updateGain() {
 // A first-order all-pass at the oversampled rate; only b0, b1 and a1 are
 // used by the kernel.
 void VodrinFilter::updateFrequency(double rate) {
-    const double tableFrequency =
-        FilterTables::lookUp(FilterTables::frequencyTable(), getParameter(PARAMETER_EQ_FREQ));
+    const double tableFrequency = FilterDesign::eqFrequency(getParameter(PARAMETER_EQ_FREQ));
     frequency.store(tableFrequency, std::memory_order_relaxed);
-    double corner = (tableFrequency / FREQUENCY_SCALE) / CORNER_DIVISOR;
-    if (getParameterStep(PARAMETER_EQ_FREQ_X10) != 0) corner = corner * 10.0;
+    const double corner =
+        FilterDesign::allPassCorner(tableFrequency, getParameterStep(PARAMETER_EQ_FREQ_X10) != 0);
     const double oversampledRate = static_cast<double>(oversampling) * rate;
     QNHelpers::preset2biquad(newCoefficients, oversampledRate, QNHelpers::PRESET_ALLPASS1, corner, 1.0, 1.0);
     coefficients[0] = newCoefficients[0];

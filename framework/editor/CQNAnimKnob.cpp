@@ -1,5 +1,6 @@
 #include "CQNAnimKnob.h"
 
+#include "KnobDrag.h"
 #include "QNControlInput.h"
 #include "QNFilmStrip.h"
 
@@ -8,14 +9,6 @@ using namespace VSTGUI;
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-
-// Linear dragging: pixels for the whole range, plain and with Shift.
-constexpr float LINEAR_PIXELS = 200.0f;
-constexpr float LINEAR_FINE_PIXELS = 800.0f;
-
-float linearStep(float range, long buttons) {
-    return range / ((buttons & kShift) != 0 ? LINEAR_FINE_PIXELS : LINEAR_PIXELS);
-}
 
 // The host's linear mode drags linearly, other modes circularly; Alt swaps them.
 bool dragsLinearly(long knobMode, long buttons) {
@@ -77,28 +70,15 @@ void CQNAnimKnob::mouse(CDrawContext* context, CPoint& where, long buttons) {
 }
 
 void CQNAnimKnob::trackLinear(CDrawContext* context, CPoint& where, long buttons) {
-    const float range = vmax - vmin;
-    float startValue = value;
-    const CPoint anchor = where;
-    float step = linearStep(range, buttons);
+    LinearKnobDrag drag(value, vmax - vmin, where, buttons);
     beginEdit();
     CPoint lastPoint(-1, -1);
-    long lastButtons = buttons;
     do {
         buttons = context->getMouseButtons();
         if (where != lastPoint) {
             lastPoint = where;
-            // Pixels to the right plus pixels upwards.
-            const float distance = static_cast<float>((where.h - anchor.h) + (anchor.v - where.v));
-            if (buttons != lastButtons) {
-                // Re-anchor so that the value does not jump when Shift changes.
-                const float newStep = linearStep(range, buttons);
-                startValue = startValue + (step - newStep) * distance;
-                step = newStep;
-            }
-            value = startValue + distance * step;
+            value = drag.moveTo(where, buttons);
             bounceValue();
-            lastButtons = buttons;
             reportIfChanged(context);
         }
         getMouseLocation(context, where);
@@ -107,10 +87,9 @@ void CQNAnimKnob::trackLinear(CDrawContext* context, CPoint& where, long buttons
 }
 
 void CQNAnimKnob::trackCircular(CDrawContext* context, CPoint& where) {
-    const float halfRange = (vmax - vmin) * 0.5f;
     CPoint relative = where;
     relative.offset(-size.left, -size.top);
-    float previous = valueFromPoint(relative);
+    CircularKnobDrag drag(valueFromPoint(relative), vmin, vmax);
     beginEdit();
     CPoint lastPoint(-1, -1);
     long buttons = 0;
@@ -120,17 +99,7 @@ void CQNAnimKnob::trackCircular(CDrawContext* context, CPoint& where) {
             lastPoint = where;
             relative = where;
             relative.offset(-size.left, -size.top);
-            const float reached = valueFromPoint(relative);
-            value = reached;
-            // A jump of more than half the range crossed the gap: hold the end
-            // the pointer came from, and remember the last value inside the travel.
-            if (previous - reached > halfRange) {
-                value = vmax;
-            } else if (reached - previous > halfRange) {
-                value = vmin;
-            } else {
-                previous = reached;
-            }
+            value = drag.moveTo(valueFromPoint(relative));
             reportIfChanged(context);
         }
         getMouseLocation(context, where);

@@ -2,6 +2,7 @@
 
 #include "QNControlInput.h"
 #include "QNFilmStrip.h"
+#include "QNSliderDrag.h"
 
 using namespace VSTGUI;
 
@@ -52,18 +53,11 @@ void CQNHorizontalAnimSlider::mouse(CDrawContext* context, CPoint& where, long b
     if (!(travelSingle > 0.0f)) return;
     const double travel = travelSingle;
     const double margin = (static_cast<double>(width) - travel) * 0.5;
-    // The handle's x position for the current value.
-    double anchor = static_cast<double>(static_cast<long>(size.left + margin + value * travel));
+    QNSliderDrag drag(size.left, margin, travel, value);
     beginEdit();
     do {
         buttons = context->getMouseButtons();
-        if ((buttons & kShift) != 0) {
-            value = static_cast<float>(
-                (anchor + (where.h - anchor) * FINE_RATE - size.left - margin) / travel);
-        } else {
-            value = static_cast<float>((where.h - size.left - margin) / travel);
-            anchor = static_cast<double>(where.h);
-        }
+        value = drag.moveTo(where.h, buttons);
         bounceValue();
         if (isDirty() && listener != nullptr) listener->valueChanged(context, this);
         getMouseLocation(context, where);

@@ -50,6 +50,9 @@ bool QNEditor::open(void* parentWindow) {
 
 void QNEditor::close() {
     clearControls();
+    // The read-out goes with the frame.
+    valueReadout = nullptr;
+    hoveredParameter = -1;
     CFrame* closing = frame;
     frame = nullptr;
     // The frame owns the controls and deletes them with itself.

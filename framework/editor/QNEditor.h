@@ -5,6 +5,14 @@
 // callbacks, and an idle poll refreshes the controls from the effect's
 // parameters, meters and clip indicators at most every 20 ms.
 //
+// Value read-out: a concrete editor may give the frame a CValueReadout
+// overlay (setValueReadout); the editor then shows in it the name, display
+// text and unit of the parameter under the pointer, or of the one being
+// edited, as the host reads them, and hides it when neither is there.
+//
+// Scale: rect, draw areas and mouse points are the host's pixels; the frame
+// and the controls work in layout units, getScaleFactor() pixels each.
+//
 // All of it runs on the user-interface thread that opened the editor.
 #pragma once
 
@@ -44,6 +52,7 @@ public:
     void doIdleStuff() override;
     void beginEdit(long tag) override;
     void endEdit(long tag) override;
+    void onMouseOverView(VSTGUI::CView* view) override;
 
     virtual QNEffect* getQNEffect();
     virtual void setCallback(void* callbackData, QNCallbackFunction function);
@@ -72,6 +81,16 @@ public:
     virtual bool onKeyUp(VstKeyCode& key);
     virtual void displayMessageBox(const char* message, const char* explanation);
 
+    // The read-out the editor writes (an overlay of the frame, which owns it;
+    // null for none). Forgotten by close().
+    void setValueReadout(VSTGUI::CValueReadout* readout);
+    VSTGUI::CValueReadout* getValueReadout() const { return valueReadout; }
+    // The parameter the read-out shows (-1 for none).
+    int32_t getReadoutParameter() const;
+    // The read-out's text for a parameter: "name: display unit" with the
+    // texts the host reads (each within the host's 8 characters).
+    virtual void getReadoutText(int32_t index, char* text, int32_t length);
+
     // Replaces the idle clock (null restores the kit's steady clock).
     void setTickSource(QNEditorTickSource source, void* data);
     // The highlight type stored for a parameter (0 outside the table).
@@ -81,6 +100,10 @@ public:
 
 protected:
     unsigned long currentTicks() const;
+    // Writes the read-out for the parameter it should show now.
+    void refreshReadout();
+    // Host pixels to layout units (nearest, for sizes).
+    VSTGUI::CCoord toUnits(int32_t pixels) const;
 
     QNCallbackFunction callbackFunction = nullptr;
     void* callbackData = nullptr;
@@ -92,6 +115,8 @@ protected:
     bool needsRedraw = false;
     unsigned long lastIdleTicks = 0;
     int32_t editedParameter = -1;
+    int32_t hoveredParameter = -1;
+    VSTGUI::CValueReadout* valueReadout = nullptr;
 
 private:
     QNEditorTickSource tickSource = nullptr;

@@ -44,6 +44,7 @@ void QNEditor::valueChanged(CDrawContext*, CControl* control) {
     const int32_t index = qn_tagIndex(tag);
     if (qn_isParameterTag(tag)) {
         sendCallback(CALLBACK_AUTOMATE, index, getParameterFromControl(index, control), nullptr, 0);
+        refreshReadout();
     } else if ((bits & TAG_CLIP) != 0) {
         // Any clip indicator clears them all.
         effect->resetClips();
@@ -105,10 +106,11 @@ void QNEditor::updateEditor() {
     if (parametersMoved) {
         const int32_t parameters = effect->getParameterCount();
         for (int32_t i = 0; i < parameters; ++i) setParameter(i, effect->getParameter(i));
+        refreshReadout();
     }
     if (lastUpdateCounter == -1) {
         // First refresh after open: size the frame to the editor and draw it all.
-        frame->setSize(rect.right - rect.left, rect.bottom - rect.top);
+        frame->setSize(toUnits(rect.right - rect.left), toUnits(rect.bottom - rect.top));
         frame->draw(nullptr);
     }
     lastUpdateCounter = counter;

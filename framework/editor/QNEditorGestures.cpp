@@ -23,6 +23,7 @@ void QNEditor::beginEdit(long tag) {
     if (frame != nullptr && focusAllowsTouch(frame)) {
         sendCallback(CALLBACK_TOUCH, index, 0.0f, nullptr, 0);
     }
+    refreshReadout();
 }
 
 void QNEditor::endEdit(long tag) {
@@ -34,6 +35,7 @@ void QNEditor::endEdit(long tag) {
     }
     sendCallback(CALLBACK_END_EDIT, index, 0.0f, nullptr, 0);
     editedParameter = -1;
+    refreshReadout();
 }
 
 long QNEditor::controlModifierClicked(CDrawContext* context, CControl* control, long buttons) {

@@ -1,5 +1,7 @@
 // Window events passed on to the kit frame: drawing, mouse clicks, keys,
 // resizing and the modal message note.
+#include <cmath>
+
 #include "QNEditor.h"
 #include "QNEditorPacking.h"
 
@@ -12,13 +14,22 @@ bool insideRect(const ERect& area, const ERect& bounds) {
            area.bottom <= bounds.bottom;
 }
 
+// The layout units an area of host pixels covers.
+CRect unitsOf(const ERect& area, double scale) {
+    if (scale == 1.0) return CRect(area.left, area.top, area.right, area.bottom);
+    return CRect(static_cast<CCoord>(std::floor(area.left / scale)),
+                 static_cast<CCoord>(std::floor(area.top / scale)),
+                 static_cast<CCoord>(std::ceil(area.right / scale)),
+                 static_cast<CCoord>(std::ceil(area.bottom / scale)));
+}
+
 }  // namespace
 
 void QNEditor::draw(ERect* area) {
     if (frame == nullptr) return;
     if (area != nullptr && insideRect(*area, rect)) {
         CDrawContext* context = new CDrawContext(frame, nullptr, systemWindow);
-        frame->drawRect(context, CRect(area->left, area->top, area->right, area->bottom));
+        frame->drawRect(context, unitsOf(*area, getScaleFactor()));
         context->forget();
     } else {
         frame->draw(nullptr);
@@ -28,7 +39,12 @@ void QNEditor::draw(ERect* area) {
 bool QNEditor::mouse(int32_t x, int32_t y) {
     if (frame != nullptr) {
         CDrawContext* context = new CDrawContext(frame, nullptr, systemWindow);
+        const double scale = getScaleFactor();
         CPoint where(x, y);
+        if (scale != 1.0) {
+            where = CPoint(static_cast<CCoord>(std::floor(x / scale)),
+                           static_cast<CCoord>(std::floor(y / scale)));
+        }
         // -1: the frame reads the buttons itself.
         frame->mouse(context, where, -1);
         context->forget();
@@ -46,7 +62,7 @@ void QNEditor::resizeWindow(int32_t width, int32_t height, bool notify) {
         if (frame != nullptr) {
             // The kit resizes the frame's window with it; the whole frame is
             // drawn now and again at the next idle.
-            frame->setSize(width, height);
+            frame->setSize(toUnits(width), toUnits(height));
             frame->draw(nullptr);
             needsRedraw = true;
         }

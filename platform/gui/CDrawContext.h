@@ -66,6 +66,8 @@ class CDrawContext : public CReferenceCounter {
   void getMouseLocation(CPoint& point);
 
   CFrame* getFrame() const { return frame; }
+  // Surface pixels per frame unit (the frame's scale; 1 without a frame).
+  double getScale() const { return scale; }
   // The cairo context, or null when the context draws nowhere. Kit use.
   cairo_t* getCairo() const { return cr; }
 
@@ -76,6 +78,7 @@ class CDrawContext : public CReferenceCounter {
 
   CFrame* frame;
   cairo_t* cr = nullptr;
+  double scale = 1.0;
   CPoint penLocation;
   CRect clipRect;
   CCoord lineWidth = 1;

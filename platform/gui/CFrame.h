@@ -9,7 +9,19 @@
 // interface thread; XInitThreads is never called). Otherwise, or when that
 // fails, it draws into an offscreen cairo image. Either way the frame works
 // the same; see OffscreenRender.h for reading its pixels.
+//
+// Scale: views are placed in units; the frame's window and image have
+// getScale() pixels per unit (the editor's scale factor, 1 without an
+// editor), so a layout drawn at 1x is drawn sharp at 1.5x or 2x.
+//
+// Hover: the windowing side reports pointer moves and the pointer leaving
+// the window; the frame tells its editor which view the pointer is over.
+//
+// Overlays: views drawn over all the children that take no input and are not
+// counted among the children (read-outs, displays).
 #pragma once
+
+#include <vector>
 
 #include "CView.h"
 
@@ -53,6 +65,22 @@ class CFrame : public CViewContainer {
   void setFocusView(CView* view);
   CView* getFocusView() const { return pFocusView; }
 
+  // Pixels per unit of the frame's window and image.
+  double getScale() const { return scale; }
+
+  // Adds a view drawn over the children, taking over the caller's reference;
+  // it never gets mouse input. False for null or an attached view.
+  bool addOverlayView(CView* view);
+  long getNbOverlayViews() const;
+
+  // The pointer moved to where (frame units) or left the window. The frame
+  // finds the mouse-enabled view under the pointer and, when that changed,
+  // tells its editor (PluginGUIEditor::onMouseOverView).
+  void onMouseMoved(const CPoint& where);
+  void onMouseExited();
+  // The view under the pointer as last reported, or null.
+  CView* getMouseOverView() const { return pMouseOverView; }
+
   // The editor's knob mode (kCircularMode without an editor).
   long getKnobMode() const;
   PluginGUIEditor* getEditor() const { return pEditor; }
@@ -88,6 +116,7 @@ class CFrame : public CViewContainer {
 
  private:
   void drawAll(CDrawContext* context, const CRect& area);
+  void setMouseOverView(CView* view);
 
   PluginGUIEditor* pEditor;
   void* pSystemWindow;
@@ -95,6 +124,9 @@ class CFrame : public CViewContainer {
   PointerSource* pPointerSource = nullptr;
   CView* pModalView = nullptr;
   CView* pFocusView = nullptr;
+  CView* pMouseOverView = nullptr;
+  std::vector<CView*> overlays;
+  double scale = 1.0;
   bool frameDirty = true;
   int trackingDepth = 0;
 };

@@ -40,6 +40,15 @@ class PluginGUIEditor {
   // Edit gestures, called by the frame with the control's tag; empty here.
   virtual void beginEdit(long index);
   virtual void endEdit(long index);
+  // The pointer is now over view (null: over none, or outside the window);
+  // called by the frame. Empty here.
+  virtual void onMouseOverView(CView* view);
+
+  // Pixels per layout unit of the frames made for this editor (1, 1.5 or 2
+  // for high-density screens); set before open. Values outside 0.5 to 4 are
+  // taken as 1.
+  void setScaleFactor(double factor) { scaleFactor = factor >= 0.5 && factor <= 4.0 ? factor : 1.0; }
+  double getScaleFactor() const { return scaleFactor; }
 
   // Milliseconds from a steady clock.
   unsigned long getTicks() const;
@@ -54,6 +63,7 @@ class PluginGUIEditor {
   void* systemWindow = nullptr;
   void* effect;
   long knobMode = kCircularMode;
+  double scaleFactor = 1.0;
 };
 
 }  // namespace VSTGUI

@@ -108,6 +108,30 @@ TEST(ToolsScreenshotVodrin, FilterEditorAtItsDefaults) {
       << "the editor looks the same with EQ Gain at 0";
 }
 
+TEST(ToolsScreenshotVodrin, APointerRestingOnAKnobShowsItsReadOut) {
+  if (display->name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  const std::string plugin = tooltest::vodrinFilterPlugin();
+  if (!tooltest::fileExists(plugin)) GTEST_SKIP() << "vodrin-filter.so is not built";
+  TempDir dir;
+  // The top-left corner, over no control, and the gain knob's centre.
+  const ProcessResult away =
+      runRender({"screenshot", plugin, "-o", dir.file("away.png"), "--pointer", "0,0"});
+  expectEditorPicture(away, dir.file("away.png"));
+  const ProcessResult over =
+      runRender({"screenshot", plugin, "-o", dir.file("over.png"), "--pointer", "90,78"});
+  expectEditorPicture(over, dir.file("over.png"));
+  EXPECT_NE(tooltest::readBytes(dir.file("away.png")), tooltest::readBytes(dir.file("over.png")))
+      << "the editor looks the same with the pointer on the gain knob";
+}
+
+TEST(ToolsScreenshot, APointerWithoutBothCoordinatesIsAUsageError) {
+  TempDir dir;
+  const ProcessResult r = runRender({"screenshot", tooltest::vodrinFilterPlugin(), "-o",
+                                     dir.file("s.png"), "--pointer", "90"});
+  EXPECT_EQ(r.exitCode, 2) << describe(r);
+  EXPECT_TRUE(contains(r.err, "--pointer")) << r.err;
+}
+
 TEST(ToolsScreenshot, ReportsWhatStopsIt) {
   if (display->name().empty()) GTEST_SKIP() << "Xvfb could not be started";
   struct Case {

@@ -1,12 +1,32 @@
 #include "EditorPicture.h"
 
 #include <cairo.h>
+#include <gtest/gtest.h>
+#ifdef WINDOW_TEST_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// Cairo and fontconfig keep font caches for the life of the process (the
+// editor's read-out draws text, in this process or in a plug-in it loads);
+// dropping them after the last test lets the leak checker see only what the
+// code under test leaves behind.
+class FontCaches : public ::testing::Environment {
+public:
+    void TearDown() override {
+        cairo_debug_reset_static_data();
+#ifdef WINDOW_TEST_HAVE_FONTCONFIG
+        FcFini();
+#endif
+    }
+};
+
+const ::testing::Environment* const fontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 Picture fromSurface(cairo_surface_t* surface) {
     Picture picture;
@@ -23,16 +43,16 @@ Picture fromSurface(cairo_surface_t* surface) {
     return picture;
 }
 
-std::string imagePath(long id) {
+std::string imagePath(long id, int scale = 1) {
     char name[32];
-    std::snprintf(name, sizeof name, "/bmp%05ld.png", id);
+    std::snprintf(name, sizeof name, scale == 2 ? "/bmp%05ld@2x.png" : "/bmp%05ld.png", id);
     return std::string(VODRIN_RESOURCES_DIR) + name;
 }
 
 // Lays the part of image id starting at sourceTop, height high, over the
 // target at (x, y).
-void laySlice(cairo_t* cr, long id, int sourceTop, int height, int x, int y) {
-    cairo_surface_t* image = cairo_image_surface_create_from_png(imagePath(id).c_str());
+void laySlice(cairo_t* cr, long id, int sourceTop, int height, int x, int y, int scale = 1) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(imagePath(id, scale).c_str());
     cairo_save(cr);
     cairo_rectangle(cr, x, y, cairo_image_surface_get_width(image), height);
     cairo_clip(cr);
@@ -54,8 +74,10 @@ Picture loadEditorImage(long id) {
 
 int knobPictureFor(float value) { return static_cast<int>(std::floor(value * 60.0f + 0.5f)); }
 
-Picture composeEditor(const EditorLook& look) {
-    cairo_surface_t* background = cairo_image_surface_create_from_png(imagePath(1000).c_str());
+namespace {
+
+Picture composeAt(const EditorLook& look, int scale) {
+    cairo_surface_t* background = cairo_image_surface_create_from_png(imagePath(1000, scale).c_str());
     const int width = cairo_image_surface_get_width(background);
     const int height = cairo_image_surface_get_height(background);
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -64,22 +86,38 @@ Picture composeEditor(const EditorLook& look) {
     cairo_paint(cr);
     cairo_surface_destroy(background);
 
-    const Picture knob = loadEditorImage(1001);
-    const int knobHeight = knob.height / 61;
-    laySlice(cr, 1001, look.gainPicture * knobHeight, knobHeight, 62, 50);
-    laySlice(cr, 1001, look.freqPicture * knobHeight, knobHeight, 337, 50);
-    const int buttonHeight = loadEditorImage(1002).height / 2;
-    laySlice(cr, 1002, look.activeOn ? buttonHeight : 0, buttonHeight, 152, 117);
-    laySlice(cr, 1003, look.freqX10On ? buttonHeight : 0, buttonHeight, 277, 117);
+    cairo_surface_t* knob = cairo_image_surface_create_from_png(imagePath(1001, scale).c_str());
+    const int knobHeight = cairo_image_surface_get_height(knob) / 61;
+    cairo_surface_destroy(knob);
+    laySlice(cr, 1001, look.gainPicture * knobHeight, knobHeight, 62 * scale, 50 * scale, scale);
+    laySlice(cr, 1001, look.freqPicture * knobHeight, knobHeight, 337 * scale, 50 * scale, scale);
+    cairo_surface_t* button = cairo_image_surface_create_from_png(imagePath(1002, scale).c_str());
+    const int buttonHeight = cairo_image_surface_get_height(button) / 2;
+    cairo_surface_destroy(button);
+    laySlice(cr, 1002, look.activeOn ? buttonHeight : 0, buttonHeight, 152 * scale, 117 * scale, scale);
+    laySlice(cr, 1003, look.freqX10On ? buttonHeight : 0, buttonHeight, 277 * scale, 117 * scale, scale);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, LIVE_PANEL_LEFT * scale, LIVE_PANEL_TOP * scale,
+                    (LIVE_PANEL_RIGHT - LIVE_PANEL_LEFT) * scale,
+                    (LIVE_PANEL_BOTTOM - LIVE_PANEL_TOP) * scale);
+    cairo_fill(cr);
     cairo_destroy(cr);
     Picture composed = fromSurface(target);
     cairo_surface_destroy(target);
     return composed;
 }
 
+}  // namespace
+
+Picture composeEditor(const EditorLook& look) { return composeAt(look, 1); }
+
+Picture composeEditorAt2x(const EditorLook& look) { return composeAt(look, 2); }
+
 namespace {
 
 bool differs(uint32_t a, uint32_t b, int tolerance) {
+    // Left out of the expected picture: not compared.
+    if ((a >> 24) == 0) return false;
     for (int shift = 0; shift <= 16; shift += 8) {
         const int ca = static_cast<int>((a >> shift) & 0xFF);
         const int cb = static_cast<int>((b >> shift) & 0xFF);

@@ -57,7 +57,15 @@ ScreenshotOptions parseScreenshotOptions(int argc, char** argv) {
                    if (name == "-o" || name == "--output") options.output = args.value();
                    else if (name == "--param") options.parameters.push_back(parseParameterSetting(args.value()));
                    else if (name == "--idle-ms") options.idleMs = parseWhole(name, args.value(), 0, kMaxIdleMs);
-                   else return false;
+                   else if (name == "--pointer") {
+                     const std::string value = args.value();
+                     const size_t comma = value.find(',');
+                     if (comma == std::string::npos)
+                       throw UsageError("--pointer expects X,Y, not " + value);
+                     options.pointerX = parseWhole(name, value.substr(0, comma), 0, 32767);
+                     options.pointerY = parseWhole(name, value.substr(comma + 1), 0, 32767);
+                     options.pointerGiven = true;
+                   } else return false;
                    return true;
                  });
   requireOutput(options.output, options.help);

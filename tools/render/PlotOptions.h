@@ -13,6 +13,10 @@ struct ScreenshotOptions {
   std::string output;
   std::vector<ParameterSetting> parameters;
   int idleMs = 500;
+  // Where the pointer rests over the editor while it draws (x, y), if given.
+  bool pointerGiven = false;
+  int pointerX = 0;
+  int pointerY = 0;
   bool help = false;
 };
 

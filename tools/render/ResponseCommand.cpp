@@ -1,15 +1,11 @@
 // vodrin-render response: the plug-in's magnitude (and phase) response at one
 // or more parameter settings, drawn as a PNG and optionally written as CSV.
-#include <cairo.h>
-#ifdef VODRIN_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "Commands.h"
+#include "FontCaches.h"
 #include "FrequencyResponse.h"
 #include "HostError.h"
 #include "PlotOptions.h"
@@ -86,23 +82,6 @@ std::string titleOf(const std::string& path) {
   if (name.empty()) name = path.substr(path.find_last_of('/') + 1);
   return vendor.empty() ? name : name + " by " + vendor;
 }
-
-// Cairo and fontconfig keep caches for the life of the process; dropping them
-// keeps leak reports to what is really lost.
-void releaseFontCaches() {
-  cairo_debug_reset_static_data();
-#ifdef VODRIN_HAVE_FONTCONFIG
-  FcFini();
-#endif
-}
-
-// Releases the caches however the command ends, a failed write included.
-struct FontCacheRelease {
-  FontCacheRelease() = default;
-  FontCacheRelease(const FontCacheRelease&) = delete;
-  FontCacheRelease& operator=(const FontCacheRelease&) = delete;
-  ~FontCacheRelease() { releaseFontCaches(); }
-};
 
 }  // namespace
 

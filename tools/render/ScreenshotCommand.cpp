@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "FontCaches.h"
 #include "HostError.h"
 #include "PlotOptions.h"
 #include "PluginInstance.h"
@@ -33,7 +34,9 @@ const char kScreenshotUsage[] =
     "  -o, --output FILE.png   the picture (required)\n"
     "      --param NAME=VALUE  set a parameter first, normalised 0..1 (repeatable)\n"
     "      --idle-ms N         how long the editor may draw before the grab\n"
-    "                          (default 500)\n";
+    "                          (default 500)\n"
+    "      --pointer X,Y       rest the pointer on this point of the editor\n"
+    "                          (to show what it shows on hover)\n";
 
 struct EditorSize {
   int width = 0;
@@ -86,7 +89,7 @@ class OpenEditor {
   PluginInstance& plugin_;
 };
 
-Pixels grabEditor(PluginInstance& plugin, int idleMs) {
+Pixels grabEditor(PluginInstance& plugin, const ScreenshotOptions& options) {
   if (!plugin.hasFlag(effFlagsHasEditor)) throw HostError("the plug-in has no editor");
   EditorSize size = editorSize(plugin);
   // Some editors know their size only once open: start from a common one.
@@ -105,7 +108,12 @@ Pixels grabEditor(PluginInstance& plugin, int idleMs) {
                                    : "the editor reports no size (effEditGetRect answered 0)");
     if (!size.given || opened.width != size.width || opened.height != size.height)
       window.resize(opened.width, opened.height);
-    idleFor(plugin, window, idleMs);
+    if (options.pointerGiven) {
+      // Let the editor map its window first, so that it hears the pointer come.
+      idleFor(plugin, window, kIdleIntervalMs);
+      window.movePointer(options.pointerX, options.pointerY);
+    }
+    idleFor(plugin, window, options.idleMs);
     pixels = window.capture();
   }
   window.pump();
@@ -117,6 +125,8 @@ Pixels grabEditor(PluginInstance& plugin, int idleMs) {
 }  // namespace
 
 int screenshotCommand(int argc, char** argv) {
+  // Editors draw text: their fonts' caches go when the command ends.
+  const FontCacheRelease releaseAtExit;
   const ScreenshotOptions options = parseScreenshotOptions(argc, argv);
   if (options.help) {
     std::fputs(kScreenshotUsage, stdout);
@@ -136,7 +146,7 @@ int screenshotCommand(int argc, char** argv) {
     auto plugin = openConfiguredPlugin(path, pluginOptions);
     // Editors may show rate-dependent texts; give them a running instance.
     plugin->prepare(44100.0, 512);
-    pixels = grabEditor(*plugin, options.idleMs);
+    pixels = grabEditor(*plugin, options);
     plugin->close();
   }
   writePng(pixels, options.output);

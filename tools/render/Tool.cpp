@@ -68,7 +68,7 @@ std::string usageText() {
       "      24-bit WAV file.\n"
       "  vodrin-render info|params|chunk [OPTIONS] [PLUGIN]\n"
       "  vodrin-render screenshot PLUGIN -o FILE.png [--param NAME=VALUE ...]\n"
-      "      [--idle-ms N]\n"
+      "      [--idle-ms N] [--pointer X,Y]\n"
       "  vodrin-render response PLUGIN -o FILE.png [--rate HZ] [--length N]\n"
       "      [--setting \"NAME=V,NAME=V\" ...] [--phase] [--csv FILE]\n"
       "      (vodrin-render screenshot --help, response --help: their options)\n"

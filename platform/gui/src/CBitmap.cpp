@@ -86,10 +86,12 @@ CBitmap::~CBitmap() {
   if (surface) cairo_surface_destroy(surface);
 }
 
-CCoord CBitmap::getWidth() const { return surface ? cairo_image_surface_get_width(surface) : 0; }
+CCoord CBitmap::getWidth() const {
+  return surface ? static_cast<CCoord>(cairo_image_surface_get_width(surface) / pixelScale) : 0;
+}
 
 CCoord CBitmap::getHeight() const {
-  return surface ? cairo_image_surface_get_height(surface) : 0;
+  return surface ? static_cast<CCoord>(cairo_image_surface_get_height(surface) / pixelScale) : 0;
 }
 
 void CBitmap::setTransparentColor(const CColor color) {
@@ -108,7 +110,18 @@ void CBitmap::paint(CDrawContext* context, const CRect& rect, const CPoint& offs
   cairo_clip(cr);
   cairo_set_source_surface(cr, source, static_cast<double>(rect.left - offset.h),
                            static_cast<double>(rect.top - offset.v));
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  const double frameScale = context->getScale();
+  if (pixelScale != 1.0) {
+    // Image pixels to units: the pattern is pixelScale times denser.
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, pixelScale, pixelScale);
+    cairo_matrix_translate(&matrix, -static_cast<double>(rect.left - offset.h),
+                           -static_cast<double>(rect.top - offset.v));
+    cairo_pattern_set_matrix(cairo_get_source(cr), &matrix);
+  }
+  // Where image pixels meet screen pixels one to one, exact copies; else filtered.
+  cairo_pattern_set_filter(cairo_get_source(cr), pixelScale == frameScale ? CAIRO_FILTER_NEAREST
+                                                                          : CAIRO_FILTER_GOOD);
   cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
 }
@@ -152,6 +165,24 @@ cairo_surface_t* CBitmap::keyedSurface() {
   }
   cairo_surface_mark_dirty(keyed);
   return keyed;
+}
+
+CBitmap* CBitmap::forScale(long id, double scale) {
+  CBitmap* bitmap = new CBitmap(id);
+  if (scale > 1.0) bitmap->loadSharper();
+  return bitmap;
+}
+
+void CBitmap::loadSharper() {
+  char name[64];
+  std::snprintf(name, sizeof(name), "bmp%05ld@2x.png", resourceID);
+  ImageResource file;
+  if (!findImageResource(name, file)) return;
+  cairo_surface_t* sharp = decodePng(file);
+  if (sharp == nullptr) return;
+  if (surface) cairo_surface_destroy(surface);
+  surface = sharp;
+  pixelScale = 2.0;
 }
 
 }  // namespace VSTGUI

@@ -52,6 +52,7 @@ void CDrawContext::init(cairo_surface_t* target) {
   frameColor = kBlackCColor;
   fillColor = kWhiteCColor;
   fontColor = kWhiteCColor;
+  scale = frame ? frame->getScale() : 1.0;
   if (target == nullptr || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS) return;
   cr = cairo_create(target);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
@@ -59,6 +60,8 @@ void CDrawContext::init(cairo_surface_t* target) {
     cr = nullptr;
     return;
   }
+  // Frame units to the surface's pixels.
+  if (scale != 1.0) cairo_scale(cr, scale, scale);
   cairo_set_line_width(cr, 1.0);
   resetClipRect();
 }
@@ -216,8 +219,8 @@ void CDrawContext::resetClipRect() {
     return;
   }
   cairo_surface_t* target = cairo_get_target(cr);
-  clipRect = CRect(0, 0, cairo_image_surface_get_width(target),
-                   cairo_image_surface_get_height(target));
+  clipRect = CRect(0, 0, static_cast<CCoord>(cairo_image_surface_get_width(target) / scale),
+                   static_cast<CCoord>(cairo_image_surface_get_height(target) / scale));
   cairo_reset_clip(cr);
 }
 

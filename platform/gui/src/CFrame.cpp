@@ -27,14 +27,22 @@ CFrame::CFrame(const CRect& rect, void* systemWindow, PluginGUIEditor* editor)
     : CViewContainer(CRect(0, 0, rect.width(), rect.height()), this, nullptr),
       pEditor(editor),
       pSystemWindow(systemWindow) {
+  const double asked = editor ? editor->getScaleFactor() : 1.0;
+  if (asked >= 0.5 && asked <= 4.0) scale = asked;
   std::unique_ptr<FrameBackend> made;
-  if (systemWindow) made = createX11Backend(systemWindow, rect.width(), rect.height());
-  if (!made) made = createOffscreenBackend(rect.width(), rect.height());
+  if (systemWindow) made = createX11Backend(systemWindow, rect.width(), rect.height(), scale);
+  if (!made) made = createOffscreenBackend(rect.width(), rect.height(), scale);
   backend = made.release();
 }
 
 CFrame::~CFrame() {
   setFocusView(nullptr);
+  pMouseOverView = nullptr;
+  for (CView* overlay : overlays) {
+    overlay->removed(this);
+    overlay->forget();
+  }
+  overlays.clear();
   if (pModalView) {
     CView* modal = pModalView;
     bool child = isChild(modal);
@@ -58,6 +66,11 @@ void CFrame::drawAll(CDrawContext* context, const CRect& area) {
     if (view == pModalView || !view->getViewSize().rectOverlap(clip)) continue;
     view->drawRect(context, clip);
     view->setDirty(false);
+  }
+  for (CView* overlay : overlays) {
+    if (!overlay->getViewSize().rectOverlap(clip)) continue;
+    overlay->drawRect(context, clip);
+    overlay->setDirty(false);
   }
   // The modal view lies over everything.
   if (pModalView && pModalView->getViewSize().rectOverlap(clip)) {
@@ -90,6 +103,8 @@ void CFrame::drawRect(CDrawContext* context, const CRect& updateRect) {
 }
 
 void CFrame::mouse(CDrawContext* context, CPoint& where, long buttons) {
+  // A click is also where the pointer is.
+  onMouseMoved(where);
   TrackingScope scope(trackingDepth);
   CDrawContext own(this, nullptr, nullptr);
   if (context == nullptr) context = &own;
@@ -105,6 +120,7 @@ void CFrame::mouse(CDrawContext* context, CPoint& where, long buttons) {
 }
 
 bool CFrame::onWheel(CDrawContext* context, const CPoint& where, float distance) {
+  onMouseMoved(where);
   TrackingScope scope(trackingDepth);
   CDrawContext own(this, nullptr, nullptr);
   if (context == nullptr) context = &own;
@@ -139,6 +155,8 @@ void CFrame::setDirty(bool val) {
 }
 
 bool CFrame::isDirty() const {
+  for (CView* overlay : overlays)
+    if (overlay->isDirty()) return true;
   return frameDirty || CViewContainer::isDirty() || (pModalView && pModalView->isDirty());
 }
 
@@ -147,7 +165,34 @@ bool CFrame::isTypeOf(const char* name) const {
 }
 
 bool CFrame::removeView(CView* view, bool withForget) {
+  if (view != nullptr && view == pMouseOverView) setMouseOverView(nullptr);
   return CViewContainer::removeView(view, withForget);
+}
+
+bool CFrame::addOverlayView(CView* view) {
+  if (view == nullptr || view->isAttached() || view == this) return false;
+  overlays.push_back(view);
+  view->attached(this);
+  view->setDirty(true);
+  return true;
+}
+
+long CFrame::getNbOverlayViews() const { return static_cast<long>(overlays.size()); }
+
+void CFrame::onMouseMoved(const CPoint& where) {
+  CView* under = nullptr;
+  if (pModalView == nullptr && where.h >= 0 && where.v >= 0 && where.h < size.right &&
+      where.v < size.bottom)
+    under = getViewAt(where);
+  setMouseOverView(under);
+}
+
+void CFrame::onMouseExited() { setMouseOverView(nullptr); }
+
+void CFrame::setMouseOverView(CView* view) {
+  if (view == pMouseOverView) return;
+  pMouseOverView = view;
+  if (pEditor) pEditor->onMouseOverView(view);
 }
 
 bool CFrame::setSize(CCoord width, CCoord height) {
@@ -219,6 +264,8 @@ void CFrame::idle() {
   for (CView* view : children->views) {
     if (view->isDirty()) areas.push_back(view->getViewSize());
   }
+  for (CView* overlay : overlays)
+    if (overlay->isDirty()) areas.push_back(overlay->getViewSize());
   if (pModalView && !isChild(pModalView) && pModalView->isDirty())
     areas.push_back(pModalView->getViewSize());
   // Each dirty area is drawn whole, so pictures with alpha are composed afresh.

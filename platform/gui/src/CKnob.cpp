@@ -5,7 +5,7 @@
 #include "CBitmap.h"
 #include "CDrawContext.h"
 #include "CFrame.h"
-#include "KnobGeometry.h"
+#include "KnobDrag.h"
 #include "TypeName.h"
 
 namespace VSTGUI {
@@ -63,11 +63,7 @@ void CKnob::valueToPoint(CPoint& point) const {
 }
 
 float CKnob::valueFromPoint(CPoint& point) const {
-  double dx = static_cast<double>(point.h) - size.width() * 0.5;
-  double dy = size.height() * 0.5 - static_cast<double>(point.v);
-  double alpha = std::atan2(dy, dx);
-  double share = travelShareOfAngle(alpha, startAngle, rangeAngle);
-  return vmin + static_cast<float>(share) * (vmax - vmin);
+  return knobValueAtPoint(point, size.width(), size.height(), startAngle, rangeAngle, vmin, vmax);
 }
 
 void CKnob::draw(CDrawContext* context) {
@@ -113,15 +109,11 @@ void CKnob::mouse(CDrawContext* context, CPoint& where, long buttons) {
   long mode = pParentFrame ? pParentFrame->getKnobMode() : static_cast<long>(kCircularMode);
   // Alt switches between linear and circular dragging.
   bool linear = (mode == kLinearMode) != ((buttons & kAlt) != 0);
-  float range = vmax - vmin;
   float startValue = value;
-  CPoint anchor = where;
   CPoint topLeft(size.left, size.top);
   CPoint relative(where.h - topLeft.h, where.v - topLeft.v);
   float firstAngleValue = valueFromPoint(relative);
-  float zoom = zoomFactor > 0.f ? zoomFactor : 1.f;
-  float step = range / ((buttons & kShift) ? 800.f : 200.f) / zoom;
-  long lastButtons = buttons;
+  LinearKnobDrag linearDrag(value, vmax - vmin, where, buttons, zoomFactor);
   CPoint lastPoint(-1, -1);
 
   beginEdit();
@@ -130,15 +122,7 @@ void CKnob::mouse(CDrawContext* context, CPoint& where, long buttons) {
     if (where != lastPoint) {
       lastPoint = where;
       if (linear) {
-        float d = static_cast<float>((where.h - anchor.h) + (anchor.v - where.v));
-        if (buttons != lastButtons) {
-          // Changing Shift changes the rate, not the value.
-          float newStep = range / ((buttons & kShift) ? 800.f : 200.f) / zoom;
-          startValue = startValue + (step - newStep) * d;
-          step = newStep;
-          lastButtons = buttons;
-        }
-        value = startValue + d * step;
+        value = linearDrag.moveTo(where, buttons);
       } else {
         CPoint p(where.h - topLeft.h, where.v - topLeft.v);
         float v = valueFromPoint(p);

@@ -2,6 +2,10 @@
 // draws into surface() and calls present() to show what it drew; the backend
 // feeds window events back through pumpEvents() and answers pointer queries.
 // Controls never see this interface.
+//
+// Scale: the frame works in units; the surface and the window have scale
+// pixels per unit. Areas and sizes handed to a backend are in units, and the
+// points it reports (pointer, events) are in units too.
 #pragma once
 
 #include <memory>
@@ -18,7 +22,7 @@ class PointerSource;
 class FrameBackend {
  public:
   virtual ~FrameBackend() = default;
-  // The image the frame draws into (frame coordinates, one pixel per unit).
+  // The image the frame draws into (scale pixels per frame unit).
   virtual cairo_surface_t* surface() = 0;
   // Shows the given area of the surface on screen (nothing offscreen).
   virtual void present(const CRect& area) = 0;
@@ -31,9 +35,24 @@ class FrameBackend {
   virtual void* nativeWindow() const = 0;
 };
 
-std::unique_ptr<FrameBackend> createOffscreenBackend(CCoord width, CCoord height);
+// Pixels per unit, and the conversions between the two.
+struct PixelScale {
+  double scale = 1.0;
+  // The whole pixels an area in units covers.
+  CRect toPixels(const CRect& area) const;
+  // A size in units as whole pixels (at least 1).
+  int toPixels(CCoord units) const;
+  // The unit a pixel lies in.
+  CCoord toUnits(int pixel) const;
+  // The units covering an area in pixels.
+  CRect toUnits(const CRect& pixels) const;
+};
+
+std::unique_ptr<FrameBackend> createOffscreenBackend(CCoord width, CCoord height,
+                                                     double scale = 1.0);
 // A child window of the given X11 window on a connection of its own; null when
 // no display can be opened or the parent is not a window there.
-std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord width, CCoord height);
+std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord width, CCoord height,
+                                               double scale = 1.0);
 
 }  // namespace VSTGUI

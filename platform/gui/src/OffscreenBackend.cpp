@@ -15,12 +15,12 @@ class RestingPointer : public PointerSource {
   PointerState next() override { return PointerState(); }
 };
 
-// Cairo images are limited to 32767 pixels a side; anything else is clamped.
-int imageSide(CCoord v) { return v < 1 ? 1 : (v > 32767 ? 32767 : static_cast<int>(v)); }
-
 class OffscreenBackend : public FrameBackend {
  public:
-  OffscreenBackend(CCoord width, CCoord height) { resize(width, height); }
+  OffscreenBackend(CCoord width, CCoord height, double scale) {
+    pixels.scale = scale;
+    resize(width, height);
+  }
   ~OffscreenBackend() override {
     if (image) cairo_surface_destroy(image);
   }
@@ -28,7 +28,9 @@ class OffscreenBackend : public FrameBackend {
   void present(const CRect&) override {}
   void resize(CCoord width, CCoord height) override {
     if (image) cairo_surface_destroy(image);
-    image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, imageSide(width), imageSide(height));
+    // Cairo images are limited to 32767 pixels a side; anything else is clamped.
+    image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.toPixels(width),
+                                       pixels.toPixels(height));
   }
   PointerSource& pointer() override { return resting; }
   void pumpEvents(CFrame&) override {}
@@ -37,12 +39,13 @@ class OffscreenBackend : public FrameBackend {
  private:
   cairo_surface_t* image = nullptr;
   RestingPointer resting;
+  PixelScale pixels;
 };
 
 }  // namespace
 
-std::unique_ptr<FrameBackend> createOffscreenBackend(CCoord width, CCoord height) {
-  return std::unique_ptr<FrameBackend>(new OffscreenBackend(width, height));
+std::unique_ptr<FrameBackend> createOffscreenBackend(CCoord width, CCoord height, double scale) {
+  return std::unique_ptr<FrameBackend>(new OffscreenBackend(width, height, scale));
 }
 
 }  // namespace VSTGUI

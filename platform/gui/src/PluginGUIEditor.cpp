@@ -64,6 +64,8 @@ void PluginGUIEditor::beginEdit(long index) { (void)index; }
 
 void PluginGUIEditor::endEdit(long index) { (void)index; }
 
+void PluginGUIEditor::onMouseOverView(CView* view) { (void)view; }
+
 unsigned long PluginGUIEditor::getTicks() const {
   using namespace std::chrono;
   return static_cast<unsigned long>(

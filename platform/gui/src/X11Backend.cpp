@@ -20,13 +20,12 @@ namespace VSTGUI {
 
 namespace {
 
-int windowSide(CCoord v) { return v < 1 ? 1 : (v > 32767 ? 32767 : static_cast<int>(v)); }
-
 // Answers the pointer with XQueryPointer; once the window is gone (the host
 // destroyed its own), every button reads as released so mouse loops end.
 class X11Pointer : public PointerSource {
  public:
-  X11Pointer(Display* d, Window w, const bool& gone) : display(d), window(w), windowGone(gone) {}
+  X11Pointer(Display* d, Window w, const bool& gone, const PixelScale& scale)
+      : display(d), window(w), windowGone(gone), pixels(scale) {}
   PointerState current() override { return query(); }
   PointerState next() override { return query(); }
 
@@ -40,7 +39,7 @@ class X11Pointer : public PointerSource {
     X11ErrorTrap trap(display);
     if (XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask) &&
         !trap.failed()) {
-      s.where = CPoint(x, y);
+      s.where = CPoint(pixels.toUnits(x), pixels.toUnits(y));
       s.buttons = buttonsFromX11State(mask);
     }
     return s;
@@ -48,14 +47,17 @@ class X11Pointer : public PointerSource {
   Display* display;
   Window window;
   const bool& windowGone;
+  const PixelScale& pixels;
 };
 
 class X11Backend : public FrameBackend {
  public:
-  X11Backend(Display* d, Window w, GC gc_, Visual* visual_, int depth_, int width_, int height_)
+  X11Backend(Display* d, Window w, GC gc_, Visual* visual_, int depth_, int width_, int height_,
+             const PixelScale& scale)
       : display(d),
         window(w),
-        pointerSource(d, w, windowGone),
+        pixels(scale),
+        pointerSource(d, w, windowGone, pixels),
         visual(visual_),
         depth(depth_),
         width(width_),
@@ -99,7 +101,7 @@ class X11Backend : public FrameBackend {
     if (windowGone) return;
     // Any X error here means the window went away under us.
     X11ErrorTrap trap(display);
-    CRect r = area;
+    CRect r = pixels.toPixels(area);
     r.bound(CRect(0, 0, width, height));
     if (!r.isEmpty()) {
       if (directPixels)
@@ -112,8 +114,8 @@ class X11Backend : public FrameBackend {
   }
 
   void resize(CCoord w, CCoord h) override {
-    width = windowSide(w);
-    height = windowSide(h);
+    width = pixels.toPixels(w);
+    height = pixels.toPixels(h);
     cairo_surface_destroy(backing);
     backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (windowGone) return;
@@ -162,13 +164,17 @@ class X11Backend : public FrameBackend {
     platform::fireDueEventLoopTimers();
     bool exposed = false;
     CRect exposedArea;
+    bool moved = false;
+    bool left = false;
+    CPoint lastMotion;
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
       switch (event.type) {
         case Expose: {
-          CRect r(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                  event.xexpose.y + event.xexpose.height);
+          CRect r = pixels.toUnits(CRect(event.xexpose.x, event.xexpose.y,
+                                         event.xexpose.x + event.xexpose.width,
+                                         event.xexpose.y + event.xexpose.height));
           if (!exposed) {
             exposedArea = r;
           } else {
@@ -187,9 +193,30 @@ class X11Backend : public FrameBackend {
         case DestroyNotify:
           if (event.xdestroywindow.window == window) windowGone = true;
           break;
+        case MotionNotify:
+          // Only the newest position matters; the frame works out what lies under it.
+          moved = true;
+          lastMotion = CPoint(pixels.toUnits(event.xmotion.x), pixels.toUnits(event.xmotion.y));
+          break;
+        case EnterNotify:
+          moved = true;
+          lastMotion = CPoint(pixels.toUnits(event.xcrossing.x), pixels.toUnits(event.xcrossing.y));
+          break;
+        case LeaveNotify:
+          // A pointer grabbed by a held button still belongs to the window.
+          if (event.xcrossing.mode == NotifyNormal && event.xcrossing.detail != NotifyInferior) {
+            moved = false;
+            left = true;
+          }
+          break;
         case ButtonPress:
           // A control's mouse loop reads the pointer itself; a press meanwhile is not a new click.
-          if (!frame.isTracking()) handlePress(frame, event.xbutton);
+          if (!frame.isTracking()) {
+            // Moves before the press are older than what the press handler sees.
+            moved = false;
+            left = false;
+            handlePress(frame, event.xbutton);
+          }
           break;
         case KeyPress:
         case KeyRelease:
@@ -205,6 +232,8 @@ class X11Backend : public FrameBackend {
           break;
       }
     }
+    if (left) frame.onMouseExited();
+    if (moved) frame.onMouseMoved(lastMotion);
     if (exposed && !windowGone) frame.drawRect(nullptr, exposedArea);
   }
 
@@ -214,7 +243,7 @@ class X11Backend : public FrameBackend {
 
  private:
   void handlePress(CFrame& frame, XButtonEvent& e) {
-    CPoint where(e.x, e.y);
+    CPoint where(pixels.toUnits(e.x), pixels.toUnits(e.y));
     if (e.button == Button4 || e.button == Button5) {
       frame.onWheel(nullptr, where, e.button == Button4 ? 1.f : -1.f);
       return;
@@ -233,6 +262,7 @@ class X11Backend : public FrameBackend {
   Display* display;
   Window window;
   bool windowGone = false;
+  PixelScale pixels;
   X11Pointer pointerSource;
   Visual* visual;
   int depth;
@@ -246,7 +276,12 @@ class X11Backend : public FrameBackend {
 
 }  // namespace
 
-std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord w, CCoord h) {
+std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord w, CCoord h,
+                                               double scale) {
+  PixelScale pixels;
+  pixels.scale = scale;
+  const int pixelWidth = pixels.toPixels(w);
+  const int pixelHeight = pixels.toPixels(h);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
   Window parent = static_cast<Window>(reinterpret_cast<uintptr_t>(parentWindow));
@@ -260,12 +295,12 @@ std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord w, CCo
     if (XGetWindowAttributes(display, parent, &parentAttributes) && !trap.failed()) {
       XSetWindowAttributes attributes;
       attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                              PointerMotionMask | KeyPressMask | KeyReleaseMask |
+                              PointerMotionMask | EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
                               StructureNotifyMask;
       attributes.background_pixel =
           BlackPixel(display, XScreenNumberOfScreen(parentAttributes.screen));
-      window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(windowSide(w)),
-                             static_cast<unsigned>(windowSide(h)), 0, CopyFromParent, InputOutput,
+      window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(pixelWidth),
+                             static_cast<unsigned>(pixelHeight), 0, CopyFromParent, InputOutput,
                              CopyFromParent, CWEventMask | CWBackPixel, &attributes);
       XMapWindow(display, window);
       gc = XCreateGC(display, window, 0, nullptr);
@@ -277,8 +312,8 @@ std::unique_ptr<FrameBackend> createX11Backend(void* parentWindow, CCoord w, CCo
     return nullptr;
   }
   return std::unique_ptr<FrameBackend>(
-      new X11Backend(display, window, gc, parentAttributes.visual, parentAttributes.depth, windowSide(w),
-                     windowSide(h)));
+      new X11Backend(display, window, gc, parentAttributes.visual, parentAttributes.depth, pixelWidth,
+                     pixelHeight, pixels));
 }
 
 }  // namespace VSTGUI

@@ -1,0 +1,304 @@
+// The built plug-in's editor on a private Xvfb, its live parts as a user
+// meets them: the read-out on hover and during a drag with the host's texts,
+// the curve following the host's parameter changes, and the window at 2x.
+// What the screen shows is compared with the same editor drawn offscreen in
+// this process at the same settings.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "EditorPicture.h"
+#include "HostWindow.h"
+#include "OffscreenRender.h"
+#include "VodrinFilter.h"
+#include "VodrinFilterEditor.h"
+#include "VstTestHost.h"
+#include "XvfbDisplay.h"
+
+namespace {
+
+XvfbDisplay* const xvfb = registerXvfbDisplay();
+
+constexpr int WIDTH = 456;
+constexpr int HEIGHT = 196;
+constexpr VstInt32 EQ_GAIN = 0;
+constexpr VstInt32 EQ_FREQ = 1;
+constexpr VstInt32 EQ_FREQ_X10 = 2;
+constexpr VstInt32 ACTIVE = 3;
+
+void sleepMs(int ms) {
+    timespec pause{0, static_cast<long>(ms) * 1000000L};
+    nanosleep(&pause, nullptr);
+}
+
+using Clock = std::chrono::steady_clock;
+
+bool waitFor(const std::function<bool()>& done, int limitMs = 3000) {
+    const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
+    while (Clock::now() < limit) {
+        if (done()) return true;
+        sleepMs(5);
+    }
+    return done();
+}
+
+// The host's side of automation for the offscreen reference.
+bool applyAutomation(void* data, int32_t code, int32_t index, float value, void*, int32_t) {
+    if (code == CALLBACK_AUTOMATE)
+        static_cast<QNEffect*>(data)->setParameter(index, value, false, true);
+    return false;
+}
+
+// The editor drawn offscreen at given parameter values, with the pointer over
+// a point (or nowhere).
+struct Reference {
+    std::unique_ptr<QNEffect> effect{createQNEffect(2, 0)};
+    std::unique_ptr<VodrinFilterEditor> editor;
+    Reference(const float (&values)[4], const VSTGUI::CPoint* hover) {
+        effect->setCallback(effect.get(), applyAutomation);
+        effect->setSampleRateBlockSize(44100.0f, 512);
+        for (int32_t i = 0; i < 4; ++i) effect->setParameter(i, values[i], false, false);
+        editor = std::make_unique<VodrinFilterEditor>(effect.get(), 1.0);
+        editor->open(reinterpret_cast<void*>(0x1));
+        if (hover) editor->getFrame()->onMouseMoved(*hover);
+    }
+    Picture picture() {
+        VSTGUI::FrameImage image = VSTGUI::renderFrame(*editor->getFrame());
+        Picture p;
+        p.width = static_cast<int>(image.width);
+        p.height = static_cast<int>(image.height);
+        p.pixels = image.pixels;
+        return p;
+    }
+    std::string readout() { return editor->getValueReadout()->getText(); }
+};
+
+class WindowLiveHostEditor : public ::testing::Test {
+protected:
+    VstModule module{VODRIN_FILTER_MODULE};
+    TestHost host;
+    std::unique_ptr<HostWindow> window;
+    std::unique_ptr<Instance> plugin;
+
+    void SetUp() override {
+        if (xvfb->name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+        ASSERT_TRUE(module.loaded());
+        window = std::make_unique<HostWindow>(xvfb->name(), WIDTH, HEIGHT);
+        plugin = startInstance();
+        ASSERT_NE(plugin->effect, nullptr);
+    }
+    void TearDown() override {
+        plugin.reset();
+        window.reset();
+    }
+    std::unique_ptr<Instance> startInstance() {
+        auto instance = std::make_unique<Instance>(host, module.entry());
+        if (instance->effect == nullptr) return instance;
+        instance->dispatch(effOpen);
+        instance->dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
+        instance->dispatch(effSetBlockSize, 0, 512);
+        instance->dispatch(effMainsChanged, 0, 1);
+        return instance;
+    }
+    bool idleUntil(const std::function<bool()>& done, int limitMs = 3000) {
+        const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
+        while (Clock::now() < limit) {
+            plugin->dispatch(effEditIdle);
+            if (done()) return true;
+            sleepMs(5);
+        }
+        return done();
+    }
+    void values(float (&out)[4]) {
+        for (VstInt32 i = 0; i < 4; ++i) out[i] = plugin->get(i);
+    }
+    // Mismatching pixels of an area between the screen and the reference.
+    int areaMismatches(Reference& reference, const VSTGUI::CRect& area) {
+        return countMismatches(reference.picture(), window->capture(WIDTH, HEIGHT),
+                               static_cast<int>(area.left), static_cast<int>(area.top),
+                               static_cast<int>(area.right), static_cast<int>(area.bottom), 0);
+    }
+    // What the host shows for a parameter: "name: display label".
+    std::string hostTexts(VstInt32 index) {
+        std::string text = plugin->text(effGetParamName, index, kVstMaxParamStrLen) + ": " +
+                           plugin->text(effGetParamDisplay, index, kVstMaxParamStrLen);
+        const std::string label = plugin->text(effGetParamLabel, index, kVstMaxParamStrLen);
+        if (!label.empty()) text += " " + label;
+        return text;
+    }
+    bool screenPoint(int x, int y, int& sx, int& sy) { return window->toScreen(x, y, sx, sy); }
+};
+
+TEST_F(WindowLiveHostEditor, HoveringAControlShowsTheHostsTextsAndLeavingHidesThem) {
+    ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, window->handle()), 1);
+    float now[4];
+    values(now);
+    Reference idle(now, nullptr);
+    ASSERT_TRUE(idleUntil(
+        [&] { return areaMismatches(idle, VodrinFilterEditor::responsePanelRect()) == 0; }));
+
+    XTestPointer pointer(xvfb->name());
+    ASSERT_TRUE(pointer.usable());
+    struct Target {
+        VSTGUI::CPoint at;
+        VstInt32 index;
+    };
+    for (const Target& target : {Target{{90, 78}, EQ_GAIN}, Target{{365, 78}, EQ_FREQ},
+                                 Target{{166, 131}, ACTIVE}, Target{{291, 131}, EQ_FREQ_X10}}) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(
+            screenPoint(static_cast<int>(target.at.h), static_cast<int>(target.at.v), x, y));
+        pointer.moveTo(x, y);
+        Reference hovered(now, &target.at);
+        EXPECT_EQ(hovered.readout(), hostTexts(target.index));
+        EXPECT_TRUE(idleUntil([&] {
+            return areaMismatches(hovered, VodrinFilterEditor::responsePanelRect()) == 0;
+        })) << target.index;
+    }
+    int x = 0, y = 0;
+    ASSERT_TRUE(screenPoint(WIDTH + 100, HEIGHT + 100, x, y));
+    pointer.moveTo(x, y);
+    EXPECT_TRUE(idleUntil(
+        [&] { return areaMismatches(idle, VodrinFilterEditor::responsePanelRect()) == 0; }));
+}
+
+TEST_F(WindowLiveHostEditor, DraggingShowsTheValueAsItChanges) {
+    ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, window->handle()), 1);
+    plugin->dispatch(effSetEditKnobMode, 0, 2);
+    std::atomic<bool> began{false};
+    std::atomic<bool> seen{false};
+    const VSTGUI::CPoint knob(365, 78);
+    // While the knob's mouse loop holds this thread, the host hears from it
+    // through its idle requests: there the screen is compared with the
+    // editor drawn at the value the host has now, the pointer on the knob.
+    host.onCall = [&](const HostCall& call) {
+        if (call.index == EQ_FREQ && call.opcode == audioMasterBeginEdit) began = true;
+        if (call.opcode != audioMasterIdle || !began || seen) return;
+        float now[4];
+        values(now);
+        if (!(now[EQ_FREQ] > 0.6f)) return;
+        Reference dragged(now, &knob);
+        if (areaMismatches(dragged, VodrinFilterEditor::responsePanelRect()) == 0) seen = true;
+    };
+    int x = 0, y = 0;
+    ASSERT_TRUE(screenPoint(365, 78, x, y));
+    XTestPointer pointer(xvfb->name());
+    ASSERT_TRUE(pointer.usable());
+    std::atomic<bool> driven{false};
+    std::thread user([&] {
+        pointer.moveTo(x, y);
+        pointer.pressLeft();
+        waitFor([&] { return began.load(); });
+        for (int step = 1; step <= 8; ++step) {
+            pointer.moveTo(x, y - 5 * step);
+            sleepMs(15);
+        }
+        // Held until the read-out was seen with the dragged value.
+        waitFor([&] { return seen.load(); }, 5000);
+        pointer.releaseLeft();
+        driven = true;
+    });
+    idleUntil([&] { return driven.load(); }, 8000);
+    user.join();
+    host.onCall = nullptr;
+    EXPECT_TRUE(seen);
+    // Released above the knob, over nothing: the read-out goes.
+    float now[4];
+    values(now);
+    Reference released(now, nullptr);
+    EXPECT_TRUE(idleUntil(
+        [&] { return areaMismatches(released, VodrinFilterEditor::responsePanelRect()) == 0; }));
+}
+
+struct CurveChange {
+    const char* name;
+    VstInt32 index;
+    float value;
+};
+
+class WindowLiveHostCurve : public WindowLiveHostEditor,
+                            public ::testing::WithParamInterface<CurveChange> {};
+
+TEST_P(WindowLiveHostCurve, FollowsTheHostsParameterChange) {
+    plugin->set(EQ_GAIN, 0.2f);
+    ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, window->handle()), 1);
+    float before[4];
+    values(before);
+    Reference old(before, nullptr);
+    ASSERT_TRUE(idleUntil(
+        [&] { return areaMismatches(old, VodrinFilterEditor::responsePanelRect()) == 0; }));
+    plugin->set(GetParam().index, GetParam().value);
+    float after[4];
+    values(after);
+    Reference changed(after, nullptr);
+    EXPECT_TRUE(idleUntil(
+        [&] { return areaMismatches(changed, VodrinFilterEditor::responsePanelRect()) == 0; }));
+    // The curve did move.
+    EXPECT_GT(areaMismatches(old, VodrinFilterEditor::responsePanelRect()), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, WindowLiveHostCurve,
+                         ::testing::Values(CurveChange{"EqGain", EQ_GAIN, 0.85f},
+                                           CurveChange{"EqFreq", EQ_FREQ, 0.9f},
+                                           CurveChange{"EqFreqX10", EQ_FREQ_X10, 1.0f}),
+                         [](const ::testing::TestParamInfo<CurveChange>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(WindowLiveHostEditor, AtTwoTimesTheWindowIsTwiceTheSizeAndAnswersAtTheScaledPlaces) {
+    setenv("VODRIN_UI_SCALE", "2", 1);
+    std::unique_ptr<Instance> sharp = startInstance();
+    unsetenv("VODRIN_UI_SCALE");
+    ASSERT_NE(sharp->effect, nullptr);
+    HostWindow big(xvfb->name(), 2 * WIDTH, 2 * HEIGHT, 0, 0);
+    ERect* rect = nullptr;
+    ASSERT_EQ(sharp->dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, 2 * WIDTH);
+    EXPECT_EQ(rect->bottom - rect->top, 2 * HEIGHT);
+    ASSERT_EQ(sharp->dispatch(effEditOpen, 0, 0, big.handle()), 1);
+    auto idleSharp = [&](const std::function<bool()>& done) {
+        const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(3000);
+        while (Clock::now() < limit) {
+            sharp->dispatch(effEditIdle);
+            if (done()) return true;
+            sleepMs(5);
+        }
+        return done();
+    };
+    auto mismatches = [&](const EditorLook& look) {
+        return countMismatches(composeEditorAt2x(look), big.capture(2 * WIDTH, 2 * HEIGHT), 0, 0,
+                               2 * WIDTH, 2 * HEIGHT);
+    };
+    EXPECT_TRUE(idleSharp([&] { return mismatches(EditorLook()) == 0; }));
+    // A click at twice the layout's place of "Active" toggles it.
+    XTestPointer pointer(xvfb->name());
+    ASSERT_TRUE(pointer.usable());
+    std::atomic<bool> driven{false};
+    int x = 0, y = 0;
+    ASSERT_TRUE(big.toScreen(2 * 166, 2 * 131, x, y));
+    std::thread user([&] {
+        pointer.moveTo(x, y);
+        pointer.pressLeft();
+        sleepMs(30);
+        pointer.releaseLeft();
+        driven = true;
+    });
+    idleSharp([&] { return driven.load() && sharp->get(ACTIVE) == 0.0f; });
+    user.join();
+    EXPECT_EQ(sharp->get(ACTIVE), 0.0f);
+    EditorLook off;
+    off.activeOn = false;
+    EXPECT_TRUE(idleSharp([&] { return mismatches(off) == 0; }));
+    sharp->dispatch(effEditClose);
+}
+
+}  // namespace
