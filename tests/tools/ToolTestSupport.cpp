@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,11 +120,14 @@ ProcessResult runRender(const std::vector<std::string>& arguments, const std::st
   return result;
 }
 
-ProcessResult runRenderOnTerminal(const std::vector<std::string>& arguments) {
+ProcessResult runRenderOnTerminal(const std::vector<std::string>& arguments, int columns) {
   std::vector<std::string> argv{renderTool()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   int master = -1;
-  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = static_cast<unsigned short>(columns);
+  const pid_t pid = forkpty(&master, nullptr, nullptr, columns > 0 ? &size : nullptr);
   if (pid == 0) {
     std::vector<char*> raw;
     for (std::string& a : argv) raw.push_back(a.data());
@@ -143,6 +148,60 @@ ProcessResult runRenderOnTerminal(const std::vector<std::string>& arguments) {
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+ProcessResult runRenderAndSignal(const std::vector<std::string>& arguments, const std::function<bool()>& ready,
+                                 int signal, bool& signalled) {
+  TempDir capture;
+  const std::string outPath = capture.file("stdout");
+  const std::string errPath = capture.file("stderr");
+  std::vector<std::string> argv{renderTool()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  signalled = false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+    std::vector<char*> raw;
+    for (std::string& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    execv(raw[0], raw.data());
+    _exit(127);
+  }
+  ProcessResult result;
+  if (pid < 0) {
+    ADD_FAILURE() << "cannot run " << renderTool();
+    return result;
+  }
+  int status = 0;
+  bool ended = false;
+  for (int waited = 0; waited < 20000; waited += 5) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    if (ready()) {
+      kill(pid, signal);
+      signalled = true;
+      break;
+    }
+    usleep(5000);
+  }
+  if (!ended) waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = slurp(outPath);
+  result.err = slurp(errPath);
+  return result;
+}
+
+std::vector<std::string> listDirectory(const std::string& directory) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, ignored))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void writeAudio(const std::string& path, const Audio& audio) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,19 @@ class ThirdPartyLeakScope {
 // leak checking, for the reason above.
 ProcessResult runRender(const std::vector<std::string>& arguments, const std::string& workingDirectory = "");
 
-// Runs vodrin-render with stdout and stderr on a pseudo-terminal; answers the
-// exit code and everything the terminal showed.
-ProcessResult runRenderOnTerminal(const std::vector<std::string>& arguments);
+// Runs vodrin-render with stdout and stderr on a pseudo-terminal `columns`
+// wide (0: the system's default, which reports no width); answers the exit
+// code and everything the terminal showed.
+ProcessResult runRenderOnTerminal(const std::vector<std::string>& arguments, int columns = 0);
+
+// Starts vodrin-render, polls `ready` every 5 ms (for at most 20 s), sends
+// `signal` once it answers true, and waits for the end. `signalled` tells
+// whether the signal was sent before the tool ended by itself.
+ProcessResult runRenderAndSignal(const std::vector<std::string>& arguments, const std::function<bool()>& ready,
+                                 int signal, bool& signalled);
+
+// The names in `directory`, sorted.
+std::vector<std::string> listDirectory(const std::string& directory);
 
 struct Audio {
   int format = 0;

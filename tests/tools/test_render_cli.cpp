@@ -72,7 +72,7 @@ TEST_P(ToolsCliFailures, ExitWithAClearMessageAndLeaveNoOutput) {
   const FailureCase& c = GetParam();
   const ProcessResult r = runRender(expand(c.arguments), dir.path());
   EXPECT_EQ(r.exitCode, c.exitCode) << describe(r);
-  EXPECT_TRUE(contains(r.err, c.message)) << describe(r);
+  EXPECT_TRUE(contains(r.err, expand({c.message}).front())) << describe(r);
   EXPECT_FALSE(tooltest::fileExists(dir.file("out.wav"))) << "a failed render left its output behind";
 }
 
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingInput", {"-p", kGood, "{dir}/none.wav", "-o", "{dir}/out.wav"}, 1, "cannot read audio file"},
         FailureCase{"BrokenInput", {"-p", kGood, "{dir}/broken.wav", "-o", "{dir}/out.wav"}, 1, "cannot read audio file"},
         FailureCase{"TooManyChannels", {"-p", kGood, "{dir}/three.wav", "-o", "{dir}/out.wav"}, 1, "too many channels"},
-        FailureCase{"UnknownParameter", {"-p", kGood, "--param", "Nope=0.5", "-o", "{dir}/out.wav"}, 1,
+        FailureCase{"UnknownParameter", {"-p", kGood, "--param", "Nope=0.5", "-o", "{dir}/out.wav"}, 2,
                     "unknown parameter \"Nope\"; the plug-in's parameters are: 0 \"Gain\", 1 \"Mix\""},
         FailureCase{"ParameterOutOfRange", {"-p", kGood, "--param", "Gain=2", "-o", "{dir}/out.wav"}, 2, "from 0 to 1"},
         FailureCase{"TruncatedChunk", {"-p", kGood, "--chunk", "{dir}/short.chunk", "-o", "{dir}/out.wav"}, 1,
@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"EmptyChunk", {"-p", kGood, "--chunk", "{dir}/empty.chunk", "-o", "{dir}/out.wav"}, 1, "is empty"},
         FailureCase{"MissingChunk", {"-p", kGood, "--chunk", "{dir}/none.chunk", "-o", "{dir}/out.wav"}, 1,
                     "cannot open"},
-        FailureCase{"UnwritableOutput", {"-p", kGood, "-o", "{dir}/no/such/dir/out.wav"}, 1, "cannot create audio file"}),
+        FailureCase{"UnwritableOutput", {"-p", kGood, "-o", "{dir}/no/such/dir/out.wav"}, 1,
+                    "cannot write {dir}/no/such/dir/out.wav: No such file or directory"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(ToolsCliBasics, HelpListsTheCommandsAndOptions) {

@@ -11,7 +11,7 @@
 #include "FixtureProtocol.h"
 #include "FrameStream.h"
 #include "HostError.h"
-#include "Options.h"
+#include "RenderOptions.h"
 #include "PluginInstance.h"
 #include "Renderer.h"
 #include "ToolTestSupport.h"
@@ -66,31 +66,31 @@ INSTANTIATE_TEST_SUITE_P(
                       MapCase{0, 2, 2, {}, {}, "no audio channels"}),
     mapName);
 
-Options parse(std::vector<std::string> arguments) {
+RenderOptions parse(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "render");
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
-  return parseOptions(static_cast<int>(argv.size()), argv.data());
+  return parseRenderOptions(static_cast<int>(argv.size()), argv.data());
 }
 
 TEST(ToolsRenderCommandLine, ReadsEveryOptionInBothSpellings) {
-  const Options o = parse({"--param", "Gain=0.25", "--block=64", "--double", "-o", "out.wav", "in.wav",
+  const RenderOptions o = parse({"--param", "Gain=0.25", "--block=64", "--double", "-o", "out.wav", "in.wav",
                            "--param=a=b=1", "--chunk", "c.bin", "--save-chunk=d.bin", "--compensate-latency",
                            "-p", "x.so", "--rate", "48000", "--", "--odd-name.wav"});
   EXPECT_EQ(o.blockSize, 64);
   EXPECT_TRUE(o.doublePrecision);
   EXPECT_TRUE(o.compensateLatency);
   EXPECT_EQ(o.output, "out.wav");
-  EXPECT_EQ(o.plugin, "x.so");
-  EXPECT_EQ(o.chunkIn, "c.bin");
-  EXPECT_EQ(o.chunkOut, "d.bin");
+  EXPECT_EQ(o.plugin.plugin, "x.so");
+  EXPECT_EQ(o.plugin.chunkIn, "c.bin");
+  EXPECT_EQ(o.plugin.chunkOut, "d.bin");
   EXPECT_EQ(o.sampleRate, 48000.0);
   EXPECT_TRUE(o.sampleRateGiven);
-  ASSERT_EQ(o.parameters.size(), 2u);
-  EXPECT_EQ(o.parameters[0].name, "Gain");
-  EXPECT_EQ(o.parameters[0].value, 0.25f);
-  EXPECT_EQ(o.parameters[1].name, "a=b");  // the value follows the last '='
-  EXPECT_EQ(o.parameters[1].value, 1.0f);
+  ASSERT_EQ(o.plugin.parameters.size(), 2u);
+  EXPECT_EQ(o.plugin.parameters[0].name, "Gain");
+  EXPECT_EQ(o.plugin.parameters[0].value, 0.25f);
+  EXPECT_EQ(o.plugin.parameters[1].name, "a=b");  // the value follows the last '='
+  EXPECT_EQ(o.plugin.parameters[1].value, 1.0f);
   EXPECT_EQ(o.positional, (std::vector<std::string>{"in.wav", "--odd-name.wav"}));
 }
 

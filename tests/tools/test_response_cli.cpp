@@ -147,7 +147,7 @@ TEST(ToolsResponse, ReportsMistakesAndFailures) {
   };
   const std::string good = tooltest::fixturePlugin("good");
   const std::vector<Case> cases = {
-      {{"response", good, "-o", dir.file("p.png"), "--setting", "Nope=1"}, 1, "unknown parameter \"Nope\""},
+      {{"response", good, "-o", dir.file("p.png"), "--setting", "Nope=1"}, 2, "unknown parameter \"Nope\""},
       {{"response", good, "-o", dir.file("p.png"), "--length", "1000"}, 2, "power of two"},
       {{"response", good}, 2, "-o FILE.png is required"},
       {{"response", dir.file("missing.so"), "-o", dir.file("p.png")}, 1, "missing.so"},

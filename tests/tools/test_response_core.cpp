@@ -9,8 +9,9 @@
 
 #include "Fft.h"
 #include "FrequencyResponse.h"
-#include "Options.h"
-#include "PlotOptions.h"
+#include "ResponseOptions.h"
+#include "ScreenshotOptions.h"
+#include "UsageError.h"
 #include "ResponsePlot.h"
 
 using namespace vodrin::render;
@@ -144,7 +145,7 @@ TEST(ToolsResponseOptions, ReadsEveryOption) {
                                     "--csv", "p.csv"};
   std::vector<char*> args = argv(words);
   const ResponseOptions o = parseResponseOptions(static_cast<int>(words.size()), args.data());
-  EXPECT_EQ(o.plugin, "f.so");
+  EXPECT_EQ(o.plugin.plugin, "f.so");
   EXPECT_EQ(o.output, "p.png");
   EXPECT_EQ(o.sampleRate, 48000.0);
   EXPECT_EQ(o.length, 4096);
@@ -184,10 +185,10 @@ TEST(ToolsScreenshotOptions, ReadsAndRefuses) {
                                     "--idle-ms=50"};
   std::vector<char*> args = argv(words);
   const ScreenshotOptions o = parseScreenshotOptions(static_cast<int>(words.size()), args.data());
-  EXPECT_EQ(o.plugin, "f.so");
+  EXPECT_EQ(o.plugin.plugin, "f.so");
   EXPECT_EQ(o.output, "s.png");
-  ASSERT_EQ(o.parameters.size(), 1u);
-  EXPECT_EQ(o.parameters[0].value, 0.25f);
+  ASSERT_EQ(o.plugin.parameters.size(), 1u);
+  EXPECT_EQ(o.plugin.parameters[0].value, 0.25f);
   EXPECT_EQ(o.idleMs, 50);
   const std::vector<std::vector<std::string>> bad = {
       {"screenshot", "f.so"}, {"screenshot", "f.so", "-o", "s.png", "--idle-ms", "-1"},
@@ -196,6 +197,52 @@ TEST(ToolsScreenshotOptions, ReadsAndRefuses) {
     std::vector<char*> a = argv(w);
     EXPECT_THROW(parseScreenshotOptions(static_cast<int>(w.size()), a.data()), UsageError) << w.back();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A tilt of +-6 dB whose top bins fall into a zero at half the rate, as
+// bilinear and oversampled filters do: the dip must not set the floor.
+TEST(ToolsResponsePlot, ANotchAtHalfTheRateDoesNotSqueezeTheAxis) {
+  const size_t bins = 8193;
+  MeasuredResponse tilt = flatCurve(6.0, bins);
+  for (size_t k = 0; k < bins; ++k) {
+    const double hz = 44100.0 * static_cast<double>(k) / 16384.0;
+    tilt.magnitudeDb[k] = hz < 1000.0 ? 6.0 : -6.0;
+    if (hz > 21000.0) tilt.magnitudeDb[k] = -80.0 - (hz - 21000.0) / 10.0;  // down to about -185 dB
+  }
+  const DbAxis axis = dbAxisFor({tilt}, 44100.0);
+  EXPECT_LE(axis.bottom, -6.0);
+  EXPECT_GE(axis.bottom, -10.0) << "the dip near half the rate squeezed the plot";
+  EXPECT_GE(axis.top, 6.0);
+  // A dip in the middle of the band is a feature of the curve and is shown.
+  MeasuredResponse notch = flatCurve(0.0, bins);
+  notch.magnitudeDb[bins / 4] = -40.0;
+  EXPECT_LE(dbAxisFor({notch}, 44100.0).bottom, -40.0);
+}
+
+// A range the user gives is kept to the dB, with round grid steps inside it.
+TEST(ToolsResponsePlot, AGivenRangeIsKept) {
+  struct Case {
+    double low, high, step;
+  };
+  for (const Case& c : {Case{-24.0, 12.0, 5.0}, Case{-1.0, 1.0, 0.2}, Case{-120.0, 0.0, 20.0}}) {
+    const DbAxis axis = dbAxisBetween(c.low, c.high);
+    EXPECT_EQ(axis.bottom, c.low);
+    EXPECT_EQ(axis.top, c.high);
+    EXPECT_EQ(axis.step, c.step) << c.low << ":" << c.high;
+  }
+}
+
+TEST(ToolsResponseOptions, ReadsTheRange) {
+  std::vector<std::string> words = {"response", "f.so", "-o", "p.png", "--range", "-24:12"};
+  std::vector<char*> args = argv(words);
+  const ResponseOptions o = parseResponseOptions(static_cast<int>(words.size()), args.data());
+  EXPECT_TRUE(o.rangeGiven);
+  EXPECT_EQ(o.rangeLow, -24.0);
+  EXPECT_EQ(o.rangeHigh, 12.0);
 }
 
 }  // namespace

@@ -108,6 +108,27 @@ TEST(ToolsScreenshotVodrin, FilterEditorAtItsDefaults) {
       << "the editor looks the same with EQ Gain at 0";
 }
 
+// The grab waits for an editor that takes over a second to draw (the fixed
+// half second of old caught it half drawn), and says so when one never settles.
+TEST(ToolsScreenshot, WaitsUntilTheEditorHasDrawn) {
+  if (display->name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  TempDir dir;
+  const std::string plugin = tooltest::fixturePlugin("slow_editor");
+  ProcessResult r = runRender({"screenshot", plugin, "-o", dir.file("slow.png")});
+  ASSERT_EQ(r.exitCode, 0) << describe(r);
+  EXPECT_FALSE(contains(r.err, "warning")) << describe(r);
+  const tooltest::PngSummary picture = tooltest::readPng(dir.file("slow.png"));
+  ASSERT_TRUE(picture.readable);
+  ASSERT_EQ(picture.width * picture.height, 160 * 120);
+  EXPECT_EQ(picture.countNear(0x3366cc), 160 * 60) << "the upper half is not all drawn";
+  EXPECT_EQ(picture.countNear(0xff9933), 160 * 60) << "the lower half is not all drawn";
+
+  r = runRender({"screenshot", plugin, "-o", dir.file("busy.png"), "--param", "Animate=1", "--idle-ms", "400"});
+  ASSERT_EQ(r.exitCode, 0) << describe(r);
+  EXPECT_TRUE(contains(r.err, "warning: the editor was still changing after 400 ms")) << describe(r);
+  EXPECT_TRUE(tooltest::readPng(dir.file("busy.png")).readable);
+}
+
 TEST(ToolsScreenshotVodrin, APointerRestingOnAKnobShowsItsReadOut) {
   if (display->name().empty()) GTEST_SKIP() << "Xvfb could not be started";
   const std::string plugin = tooltest::vodrinFilterPlugin();

@@ -18,6 +18,7 @@ int paramsCommand(int argc, char** argv);
 int chunkCommand(int argc, char** argv);
 int screenshotCommand(int argc, char** argv);
 int responseCommand(int argc, char** argv);
+int benchCommand(int argc, char** argv);
 
 struct Subcommand {
   const char* name;
@@ -30,6 +31,8 @@ struct Subcommand {
 const std::vector<Subcommand>& subcommands();
 
 std::string usageText();
+// "vodrin-render 1.0.0" and a newline.
+std::string versionText();
 
 // The whole tool: picks the subcommand, turns errors into messages on stderr
 // and exit codes. Never throws.

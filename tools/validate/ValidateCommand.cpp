@@ -11,7 +11,7 @@
 #include "ArgumentScanner.h"
 #include "CheckContext.h"
 #include "Checks.h"
-#include "Options.h"
+#include "UsageError.h"
 #include "Sandbox.h"
 
 namespace vodrin::validate {

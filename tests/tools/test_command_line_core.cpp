@@ -1,0 +1,180 @@
+// The command line's parts: parameter settings, texts as plug-ins show
+// them, spelling hints, libsndfile's messages, the progress line and the
+// median of a benchmark.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "AudioFile.h"
+#include "Benchmark.h"
+#include "ParameterSetting.h"
+#include "ParameterText.h"
+#include "ProgressBar.h"
+#include "Spelling.h"
+#include "UsageError.h"
+
+using namespace vodrin::render;
+
+namespace {
+
+struct SettingCase {
+    const char* text;
+    const char* name;
+    bool byText;
+    float value;        // when not by text
+    const char* shown;  // when by text
+};
+
+class ToolsParameterSetting : public ::testing::TestWithParam<SettingCase> {};
+
+// A number from 0 to 1 stays normalised; anything else is the plug-in's text.
+TEST_P(ToolsParameterSetting, ReadsTheValueOrTheText) {
+    const SettingCase& c = GetParam();
+    const ParameterSetting s = parseParameterSetting(c.text);
+    EXPECT_EQ(s.name, c.name);
+    EXPECT_EQ(s.byText, c.byText);
+    if (c.byText) {
+        EXPECT_EQ(s.text, c.shown);
+    } else {
+        EXPECT_EQ(s.value, c.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolsParameterSetting,
+    ::testing::Values(SettingCase{"EQ Gain=0.3", "EQ Gain", false, 0.3f, ""},
+                      SettingCase{"EQ Gain=1", "EQ Gain", false, 1.0f, ""},
+                      SettingCase{"EQ Gain=6.0 dB", "EQ Gain", true, 0.0f, "6.0 dB"},
+                      SettingCase{"EQ Freq=230 Hz", "EQ Freq", true, 0.0f, "230 Hz"},
+                      SettingCase{"Active=Off", "Active", true, 0.0f, "Off"},
+                      SettingCase{"EQ Gain:=6", "EQ Gain", true, 0.0f, "6"},
+                      SettingCase{"EQ Gain:=0.3", "EQ Gain", true, 0.0f, "0.3"},
+                      SettingCase{"a=b=1", "a=b", false, 1.0f, ""},
+                      SettingCase{"Mode=-inf dB", "Mode", true, 0.0f, "-inf dB"}));
+
+TEST(ToolsParameterSetting, RefusesWhatMeansNothing) {
+    for (const char* text :
+         {"Gain", "=0.5", "Gain=", "Gain=1.5", "Gain=-0.1", "Gain=nan", "Gain:="}) {
+        EXPECT_THROW(parseParameterSetting(text), UsageError) << text;
+    }
+    try {
+        parseParameterSetting("EQ Gain=6");
+        FAIL();
+    } catch (const UsageError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"EQ Gain:=6\""), std::string::npos)
+            << error.what();
+    }
+}
+
+struct ShownCase {
+    const char* display;
+    const char* label;
+    const char* wanted;
+    bool matches;
+};
+
+class ToolsShownText : public ::testing::TestWithParam<ShownCase> {};
+
+// A wanted text matches a shown one when it names the same number to the
+// shown precision, in the same unit or a k/m multiple of it, or the same words.
+TEST_P(ToolsShownText, MatchesAtTheShownPrecision) {
+    const ShownCase& c = GetParam();
+    EXPECT_EQ(showsText(readShownText(c.display, c.label), readShownText(c.wanted, "")), c.matches)
+        << c.display << " " << c.label << " vs " << c.wanted;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolsShownText,
+    ::testing::Values(ShownCase{"6.0", "dB", "6 dB", true}, ShownCase{"6.0", "dB", "6.0dB", true},
+                      ShownCase{"6.0", "dB", "6.04 dB", true},
+                      ShownCase{"6.0", "dB", "6.06 dB", false}, ShownCase{"6.0", "dB", "6", true},
+                      ShownCase{"6.0", "dB", "6 Hz", false}, ShownCase{"-6.0", "dB", "-6 dB", true},
+                      ShownCase{"2200.0", "Hz", "2.2 kHz", true},
+                      ShownCase{"2.20 kHz", "", "2200 Hz", true},
+                                           ShownCase{"250", "ms", "0.25 s", true},
+                                           ShownCase{"250", "ms", "0.25 kHz", false},
+                      ShownCase{"230", "Hz", "231 Hz", false}, ShownCase{"On", "", "on", true},
+                      ShownCase{"Low  Cut", "", "low cut", true}, ShownCase{"Off", "", "On", false},
+                      ShownCase{"-inf", "dB", "-inf dB", true},
+                      ShownCase{"12", "%", "12 %", true}));
+
+struct DistanceCase {
+    const char* a;
+    const char* b;
+    int distance;
+};
+
+class ToolsSpelling : public ::testing::TestWithParam<DistanceCase> {};
+
+TEST_P(ToolsSpelling, CountsEdits) {
+    EXPECT_EQ(editDistance(GetParam().a, GetParam().b), GetParam().distance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolsSpelling,
+                         ::testing::Values(DistanceCase{"params", "params", 0},
+                                           DistanceCase{"paramss", "params", 1},
+                                           DistanceCase{"screnshot", "screenshot", 1},
+                                           DistanceCase{"respnose", "response", 1},  // a swap
+                                           DistanceCase{"info", "chunk", 5},
+                                           DistanceCase{"", "abc", 3}));
+
+TEST(ToolsSpelling, SuggestsOnlyLikelyTypos) {
+    const std::vector<std::string> commands = {"render",     "info",     "params", "chunk",
+                                               "screenshot", "response", "bench"};
+    EXPECT_EQ(nearestWord("infoo", commands), "info");
+    EXPECT_EQ(nearestWord("Bench", commands), "bench");
+    EXPECT_EQ(nearestWord("bench", commands), "");  // nothing to correct
+    EXPECT_EQ(nearestWord("xyz", commands), "");    // too short to guess
+    EXPECT_EQ(nearestWord("frobnicate", commands), "");
+}
+
+struct ReasonCase {
+    const char* message;
+    const char* reason;
+};
+
+class ToolsSoundFileReason : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(ToolsSoundFileReason, BecomesAClauseOfOurs) {
+    EXPECT_EQ(soundFileReason(GetParam().message), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolsSoundFileReason,
+    ::testing::Values(
+        ReasonCase{"System error : No such file or directory.", "No such file or directory"},
+        ReasonCase{"System error : No space left on device.", "No space left on device"},
+        ReasonCase{"Error : flac decoder lost sync.", "flac decoder lost sync"},
+        ReasonCase{"Format not recognised.", "Format not recognised"},
+        ReasonCase{"", "unknown error"}, ReasonCase{nullptr, "unknown error"}));
+
+// Each line fits its terminal: one column is kept free, the bar shrinks,
+// then only the percentage is left, then nothing.
+TEST(ToolsProgressLine, FitsTheColumns) {
+    struct Case {
+        int percent, columns;
+        const char* line;
+    };
+    for (const Case& c : {Case{50, 80, "[####################--------------------]  50%"},
+                          Case{100, 20, "[############] 100%"}, Case{0, 14, "[------]   0%"},
+                          Case{42, 13, "[##---]  42%"}, Case{42, 12, " 42%"}, Case{42, 5, " 42%"},
+                          Case{42, 4, ""}}) {
+        const std::string line = progressLine(c.percent, c.columns);
+        EXPECT_EQ(line, c.line) << c.columns;
+        EXPECT_LT(static_cast<int>(line.size()), c.columns);
+    }
+}
+
+TEST(ToolsBenchmark, MedianAndRealtimeFactor) {
+    EXPECT_EQ(medianOf({3.0, 1.0, 2.0}), 2.0);
+    EXPECT_EQ(medianOf({4.0, 1.0, 3.0, 2.0}), 2.5);
+    EXPECT_EQ(medianOf({7.0}), 7.0);
+    EXPECT_TRUE(std::isnan(medianOf({})));
+    // A millisecond for each frame of a 1000 Hz signal is real time exactly.
+    EXPECT_DOUBLE_EQ(realtimeFactor(1e6, 1000.0), 1.0);
+    EXPECT_DOUBLE_EQ(realtimeFactor(25.0, 40000.0), 1000.0);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// vodrin-render bench: how fast a plug-in processes, on this machine, in
+// nanoseconds per frame and as a multiple of real time.
+#include <algorithm>
+#include <cstdio>
+
+#include "BenchOptions.h"
+#include "Benchmark.h"
+#include "Commands.h"
+#include "HostError.h"
+#include "PluginSetup.h"
+#include "UsageError.h"
+
+namespace vodrin::render {
+
+using vodrin::host::HostError;
+
+namespace {
+
+constexpr VstInt32 kRealtimeProcessLevel = 2;
+
+const char kBenchUsage[] =
+    "Usage: vodrin-render bench PLUGIN.so [OPTIONS]\n"
+    "Times the plug-in on generated noise (-12 dBFS) and prints, per repeat and\n"
+    "as the median of the repeats, the nanoseconds it takes per frame (all\n"
+    "channels of one sample time) and the realtime factor (seconds of audio\n"
+    "processed per second, on one core). Half a second of audio is processed\n"
+    "first, untimed.\n"
+    "\n"
+    "  -r, --rate HZ           sample rate (default 44100)\n"
+    "  -b, --block N           frames per process call, 1 to 65536 (default 512)\n"
+    "      --channels C        plug-in inputs fed with noise, the rest silence\n"
+    "                          (default: all)\n"
+    "      --seconds S         seconds of audio per repeat (default 10)\n"
+    "      --repeats N         how many timed repeats (default 5)\n"
+    "      --double            process in double precision\n"
+    "      --param NAME=VALUE  set a parameter first (repeatable)\n"
+    "      --chunk FILE        restore this state chunk first\n"
+    "\n"
+    "The last line, \"median: ...\", is the one to compare plug-ins by; run them\n"
+    "on an otherwise idle machine.\n";
+
+}  // namespace
+
+int benchCommand(int argc, char** argv) {
+    const BenchOptions options = parseBenchOptions(argc, argv);
+    if (options.help) {
+        std::fputs(kBenchUsage, stdout);
+        return kExitOk;
+    }
+    const std::string path = resolvePluginPath(options.plugin.plugin);
+    auto plugin = openConfiguredPlugin(path, options.plugin);
+    const int inputs = plugin->numInputs();
+    if (options.channels > inputs)
+        throw UsageError("--channels " + std::to_string(options.channels) + ": the plug-in has " +
+                         std::to_string(inputs) + " input(s)");
+    if (plugin->numOutputs() < 1) throw HostError("the plug-in has no audio output");
+    if (!plugin->setProcessPrecision(options.doublePrecision))
+        throw HostError(
+            "the plug-in cannot process in double precision (no canDoubleReplacing flag)");
+    plugin->host().setProcessLevel(kRealtimeProcessLevel);
+    plugin->prepare(options.sampleRate, options.blockSize);
+
+    BenchSettings settings;
+    settings.sampleRate = options.sampleRate;
+    settings.blockSize = options.blockSize;
+    settings.channels = options.channels == 0 ? inputs : options.channels;
+    settings.seconds = options.seconds;
+    settings.repeats = options.repeats;
+    settings.doublePrecision = options.doublePrecision;
+
+    std::printf("plug-in: %s (%s)\n", plugin->effectName().c_str(), path.c_str());
+    std::printf("bench: %.0f Hz, %d-frame blocks, noise into %d of %d input(s), %d output(s), %s "
+                "precision\n",
+                settings.sampleRate, settings.blockSize, settings.channels, inputs,
+                plugin->numOutputs(), settings.doublePrecision ? "double" : "single");
+    std::fflush(stdout);
+    const BenchResult result = runBenchmark(*plugin, settings);
+    std::printf("each repeat: %lld frames in %lld blocks\n",
+                static_cast<long long>(result.framesPerRepeat),
+                static_cast<long long>(result.blocksPerRepeat));
+    for (size_t i = 0; i < result.nsPerFrame.size(); ++i)
+        std::printf("repeat %zu: %.2f ns per frame, realtime factor %.1f\n", i + 1,
+                    result.nsPerFrame[i],
+                    realtimeFactor(result.nsPerFrame[i], settings.sampleRate));
+    const double median = medianOf(result.nsPerFrame);
+    const auto [fastest, slowest] =
+        std::minmax_element(result.nsPerFrame.begin(), result.nsPerFrame.end());
+    std::printf("median: %.2f ns per frame (min %.2f, max %.2f over %d repeats), realtime factor "
+                "%.1f\n",
+                median, *fastest, *slowest, settings.repeats,
+                realtimeFactor(median, settings.sampleRate));
+    plugin->close();
+    return kExitOk;
+}
+
+}  // namespace vodrin::render

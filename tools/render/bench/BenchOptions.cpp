@@ -1,0 +1,44 @@
+#include "BenchOptions.h"
+
+#include "ArgumentScanner.h"
+#include "RenderOptions.h"
+#include "UsageError.h"
+
+namespace vodrin::render {
+
+BenchOptions parseBenchOptions(int argc, char** argv) {
+    BenchOptions options;
+    ArgumentScanner args(argc, argv);
+    while (args.next()) {
+        if (!args.isOption()) {
+            setPositionalPlugin(options.plugin, args.word());
+        } else if (args.is({"--save-chunk"})) {
+            throw UsageError("bench saves no chunk");
+        } else if (readPluginOption(args, options.plugin)) {
+        } else if (args.is({"-h", "--help"})) {
+            options.help = args.flag();
+        } else if (args.is({"-r", "--rate"})) {
+            options.sampleRate = parseWhole("--rate", args.value(), 1000, 768000);
+        } else if (args.is({"-b", "--block"})) {
+            options.blockSize = parseWhole("--block", args.value(), 1, kMaxBlockSize);
+        } else if (args.is({"--channels"})) {
+            options.channels = parseWhole("--channels", args.value(), 1, 256);
+        } else if (args.is({"--seconds"})) {
+            const std::string text = args.value();
+            options.seconds = parseNumber("--seconds", text);
+            if (options.seconds < kMinBenchSeconds || options.seconds > kMaxBenchSeconds)
+                throw UsageError("--seconds expects a length from 0.01 to 3600 seconds, not " +
+                                 text);
+        } else if (args.is({"--repeats"})) {
+            options.repeats = parseWhole("--repeats", args.value(), 1, kMaxBenchRepeats);
+        } else if (args.is({"--double"})) {
+            options.doublePrecision = args.flag();
+        } else {
+            args.unknownOption({"--help", "--rate", "--block", "--channels", "--seconds",
+                                "--repeats", "--double", "--plugin", "--param", "--chunk"});
+        }
+    }
+    return options;
+}
+
+}  // namespace vodrin::render

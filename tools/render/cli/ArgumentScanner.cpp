@@ -1,0 +1,80 @@
+#include "ArgumentScanner.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "Spelling.h"
+#include "UsageError.h"
+
+namespace vodrin::render {
+
+bool ArgumentScanner::next() {
+    while (++index < argc) {
+        current = argv[index];
+        hasInlineValue = false;
+        inlineValue.clear();
+        option = !onlyPositional && current.size() >= 2 && current[0] == '-';
+        if (option && current == "--") {
+            onlyPositional = true;
+            continue;
+        }
+        const size_t equals = current.find('=');
+        if (option && current.compare(0, 2, "--") == 0 && equals != std::string::npos) {
+            inlineValue = current.substr(equals + 1);
+            hasInlineValue = true;
+            current.resize(equals);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool ArgumentScanner::is(std::initializer_list<const char*> names) const {
+    if (!option) return false;
+    for (const char* name : names)
+        if (current == name) return true;
+    return false;
+}
+
+std::string ArgumentScanner::value() {
+    if (hasInlineValue) return inlineValue;
+    if (index + 1 >= argc) throw UsageError(current + " needs a value");
+    return argv[++index];
+}
+
+bool ArgumentScanner::flag() const {
+    if (hasInlineValue) throw UsageError(current + " takes no value");
+    return true;
+}
+
+void ArgumentScanner::unknownOption(const std::vector<std::string>& known) const {
+    throw UsageError("unknown option " + current + didYouMean(current, known));
+}
+
+bool looksNumeric(const std::string& text) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+double parseNumber(const std::string& option, const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || errno == ERANGE ||
+        !std::isfinite(value))
+        throw UsageError(option + " expects a number, not \"" + text + "\"");
+    return value;
+}
+
+int parseWhole(const std::string& option, const std::string& text, int low, int high) {
+    const double value = parseNumber(option, text);
+    if (value != std::floor(value) || value < low || value > high)
+        throw UsageError(option + " expects a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ", not \"" + text + "\"");
+    return static_cast<int>(value);
+}
+
+}  // namespace vodrin::render

@@ -1,0 +1,51 @@
+// Walks a subcommand's words one at a time: options as "--name value" or
+// "--name=value" (short ones as "-x value"), positional words, and "--"
+// after which every word is positional. Shared by every subcommand's parser
+// so that they all read a command line the same way.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace vodrin::render {
+
+class ArgumentScanner {
+public:
+    // Scans argv[1..argc-1].
+    ArgumentScanner(int argc, char** argv) : argc(argc), argv(argv) {}
+
+    // Moves to the next word; false when there is none.
+    bool next();
+    bool isOption() const { return option; }
+    // The option's name (without "=value"), or the positional word.
+    const std::string& word() const { return current; }
+    // True when the current option is one of `names` ("-o", "--output").
+    bool is(std::initializer_list<const char*> names) const;
+    // The option's value: the inline one or the next word. Throws UsageError when missing.
+    std::string value();
+    // For an option without a value; throws UsageError when it was given "=value".
+    bool flag() const;
+    void noValue() const { flag(); }
+    // Throws UsageError "unknown option X", with the nearest of `known` as a hint.
+    [[noreturn]] void unknownOption(const std::vector<std::string>& known) const;
+
+private:
+    int argc;
+    char** argv;
+    int index = 0;
+    bool onlyPositional = false;
+    bool option = false;
+    bool hasInlineValue = false;
+    std::string current;
+    std::string inlineValue;
+};
+
+// A finite number, or UsageError naming the option.
+double parseNumber(const std::string& option, const std::string& text);
+// A whole number from low to high, or UsageError naming the option.
+int parseWhole(const std::string& option, const std::string& text, int low, int high);
+// True when all of `text` reads as one number (finite or not).
+bool looksNumeric(const std::string& text);
+
+}  // namespace vodrin::render

@@ -1,0 +1,178 @@
+// vodrin-render render: an audio file (or the demo) through a plug-in to a file.
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "AudioFile.h"
+#include "ChannelMap.h"
+#include "Commands.h"
+#include "DemoSignal.h"
+#include "FileIdentity.h"
+#include "HostError.h"
+#include "OutputFormat.h"
+#include "OutputLevel.h"
+#include "PluginSetup.h"
+#include "ProgressBar.h"
+#include "RenderOptions.h"
+#include "Renderer.h"
+#include "ReplacedFile.h"
+
+namespace vodrin::render {
+
+using vodrin::host::HostError;
+using vodrin::host::PluginInstance;
+
+namespace {
+
+// Latencies beyond this (about six minutes at 44.1 kHz) are taken as nonsense.
+constexpr VstInt32 kMaxLatency = 1 << 24;
+constexpr int kDemoFormat = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+constexpr VstInt32 kOfflineProcessLevel = 4;
+
+void choosePrecision(PluginInstance& plugin, bool doublePrecision) {
+    if (plugin.setProcessPrecision(doublePrecision)) return;
+    throw HostError("the plug-in \"" + plugin.effectName() +
+                    "\" cannot process in double precision (no canDoubleReplacing flag)");
+}
+
+VstInt32 checkedLatency(PluginInstance& plugin) {
+    const VstInt32 latency = plugin.initialDelay();
+    if (latency < 0 || latency > kMaxLatency)
+        throw HostError("the plug-in reports an impossible latency of " + std::to_string(latency) +
+                        " samples");
+    return latency;
+}
+
+// Every file the command reads against every file it writes, before any work.
+void checkFiles(const RenderOptions& options, const std::string& pluginPath,
+                const std::string& output) {
+    std::vector<FileUse> reads = {{"the plug-in", pluginPath}};
+    if (!options.positional.empty()) reads.push_back({"the input audio", options.positional[0]});
+    if (!options.plugin.chunkIn.empty()) reads.push_back({"--chunk", options.plugin.chunkIn});
+    std::vector<FileUse> writes = {{"the output", output}};
+    if (!options.plugin.chunkOut.empty())
+        writes.push_back({"--save-chunk", options.plugin.chunkOut});
+    checkFileUses(reads, writes);
+}
+
+std::unique_ptr<AudioFileReader> openInput(const std::string& path, bool allowTruncated) {
+    auto reader = std::make_unique<AudioFileReader>(path);
+    if (!reader->truncated()) return reader;
+    const std::string what = path + " ends before its header says: it announces " +
+                             std::to_string(reader->announcedFrames()) +
+                             " frames, the file holds " + std::to_string(reader->length());
+    if (!allowTruncated)
+        throw HostError(what + " (cut short?); --allow-truncated renders what is there");
+    std::fprintf(stderr, "vodrin-render: warning: %s; rendering those\n", what.c_str());
+    return reader;
+}
+
+}  // namespace
+
+int renderCommand(int argc, char** argv) {
+    const RenderOptions options = parseRenderOptions(argc, argv);
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return kExitOk;
+    }
+    if (options.positional.size() > 1) throw UsageError("render takes one input file at most");
+    const bool fromFile = !options.positional.empty();
+    if (fromFile && options.output.empty()) throw UsageError("give the output file with -o FILE");
+    if (fromFile && options.sampleRateGiven)
+        throw UsageError("--rate is for the demo; a file renders at its own rate");
+    const std::string output = options.output.empty() ? "demo.wav" : options.output;
+    const std::string pluginPath = resolvePluginPath(options.plugin.plugin);
+    checkFiles(options, pluginPath, output);
+    // A container this build cannot write is refused before anything is read.
+    outputFormatFor(output, options.format, kDemoFormat);
+
+    std::unique_ptr<FrameSource> source;
+    int sourceFormat = kDemoFormat;
+    if (fromFile) {
+        auto reader = openInput(options.positional.front(), options.allowTruncated);
+        sourceFormat = reader->format().format;
+        source = std::move(reader);
+    }
+    const int outputFormat = outputFormatFor(output, options.format, sourceFormat);
+    ReplacedFile outputFile(output);
+    const std::unique_ptr<ReplacedFile> chunkFile = chunkOutput(options.plugin);
+
+    auto plugin = openConfiguredPlugin(pluginPath, options.plugin);
+    if (!source)
+        source = std::make_unique<DemoSignal>(options.sampleRate, plugin->numInputs() >= 2 ? 2 : 1);
+    const int rate = static_cast<int>(source->sampleRate());
+    checkWritable(outputFormat, source->channels(), rate, output);
+    const ChannelMap map =
+        ChannelMap::make(source->channels(), plugin->numInputs(), plugin->numOutputs());
+    choosePrecision(*plugin, options.doublePrecision);
+    plugin->host().setProcessLevel(kOfflineProcessLevel);
+    plugin->prepare(source->sampleRate(), options.blockSize);
+
+    RenderSettings settings;
+    settings.blockSize = options.blockSize;
+    settings.doublePrecision = options.doublePrecision;
+    settings.compensateLatency = options.compensateLatency;
+    settings.latency = checkedLatency(*plugin);
+
+    std::printf("plug-in: %s (%s)\n", plugin->effectName().c_str(), pluginPath.c_str());
+    std::printf("channels: %s\n", map.describe().c_str());
+    std::printf("latency: %d samples%s\n", settings.latency,
+                settings.latency == 0        ? ""
+                : settings.compensateLatency ? " (compensated)"
+                                             : " (not compensated; see --compensate-latency)");
+    std::fflush(stdout);
+
+    LevelReport level;
+    RenderResult result;
+    if (!options.normalize) {
+        AudioFileWriter writer(outputFile, outputFormat, source->channels(), rate);
+        LevelMeterSink meter(writer, source->channels(), std::pow(10.0, options.gainDb / 20.0));
+        ProgressBar bar(source->length(), source->sampleRate());
+        result = renderStream(*plugin, map, *source, meter, settings,
+                              [&](int64_t done) { bar.update(done); });
+        bar.finish();
+        writer.close();
+        level = meter.report();
+    } else {
+        // The peak is known only at the end: render into a float scratch file
+        // beside the output, then copy it over at the gain that peak asks for.
+        ReplacedFile scratch(output);
+        const int scratchFormat =
+            SF_FORMAT_W64 | (options.doublePrecision ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT);
+        {
+            AudioFileWriter scratchWriter(scratch, scratchFormat, source->channels(), rate);
+            LevelMeterSink meter(scratchWriter, source->channels());
+            ProgressBar bar(source->length(), source->sampleRate());
+            result = renderStream(*plugin, map, *source, meter, settings,
+                                  [&](int64_t done) { bar.update(done); });
+            bar.finish();
+            scratchWriter.finish();
+            level = meter.report();
+        }
+        const double gainDb = level.peak > 0.0 ? options.normalizeDb - peakDbfs(level.peak) : 0.0;
+        AudioFileWriter writer(outputFile, outputFormat, source->channels(), rate);
+        LevelMeterSink meter(writer, source->channels(), std::pow(10.0, gainDb / 20.0));
+        AudioFileReader rendered(scratch.temporaryPath());
+        std::vector<double> frames(static_cast<size_t>(options.blockSize) *
+                                   static_cast<size_t>(source->channels()));
+        for (int64_t got = 0; (got = rendered.read(frames.data(), options.blockSize)) > 0;)
+            meter.write(frames.data(), got);
+        writer.close();
+        std::printf("normalized: peak %.2f dBFS, %+.2f dB of gain\n", peakDbfs(level.peak), gainDb);
+        level = meter.report();
+    }
+    plugin->suspend();
+    saveChunk(*plugin, chunkFile.get());
+    std::printf("wrote %lld frames (%s, %d Hz, %d channel(s), %s precision) to %s\n",
+                static_cast<long long>(result.outputFrames), describeFormat(outputFormat).c_str(),
+                rate, source->channels(), options.doublePrecision ? "double" : "single",
+                output.c_str());
+    std::fflush(stdout);
+    for (const std::string& warning :
+         clippingWarnings(level, clipsAtFullScale(outputFormat), sampleFormatWords(outputFormat)))
+        std::fprintf(stderr, "vodrin-render: %s\n", warning.c_str());
+    return kExitOk;
+}
+
+}  // namespace vodrin::render
