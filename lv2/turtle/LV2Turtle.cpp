@@ -15,6 +15,7 @@ const char* const PREFIXES = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
                              "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
                              "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
                              "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
+    "@prefix param: <http://lv2plug.in/ns/ext/parameters#> .\n"
                              "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
                              "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
                              "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
@@ -193,7 +194,8 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
     out << iri(lv2UiUri()) << "\n"
         << "    a ui:X11UI ;\n"
         << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-        << "    lv2:optionalFeature ui:resize , ui:touch ;\n"
+        << "    lv2:optionalFeature ui:resize , ui:touch , urid:map , opts:options ;\n"
+        << "    opts:supportedOption param:sampleRate ;\n"
         << "    lv2:extensionData ui:idleInterface";
     for (int32_t i = 0; i < layout.parameters; ++i) {
         out << " ;\n    ui:portNotification [\n        ui:plugin " << iri(lv2PluginUri())

@@ -1,5 +1,11 @@
 #include "LV2UIAdapter.h"
 
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
+#include <lv2/parameters/parameters.h>
+#include <lv2/urid/urid.h>
+
+#include <cmath>
 #include <cstring>
 
 #include "QNEditor.h"
@@ -13,6 +19,25 @@ const void* findFeature(const LV2_Feature* const* features, const char* uri) {
     return nullptr;
 }
 
+// The host's sample rate from the UI's options, or 0 when it gives none.
+double hostSampleRate(const LV2_Feature* const* features) {
+    const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
+    const auto* options =
+        static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
+    if (map == nullptr || options == nullptr) return 0.0;
+    const LV2_URID key = map->map(map->handle, LV2_PARAMETERS__sampleRate);
+    const LV2_URID floatType = map->map(map->handle, LV2_ATOM__Float);
+    const LV2_URID doubleType = map->map(map->handle, LV2_ATOM__Double);
+    for (const LV2_Options_Option* o = options; o->key != 0; ++o) {
+        if (o->key != key || o->value == nullptr) continue;
+        if (o->type == floatType && o->size == sizeof(float))
+            return *static_cast<const float*>(o->value);
+        if (o->type == doubleType && o->size == sizeof(double))
+            return *static_cast<const double*>(o->value);
+    }
+    return 0.0;
+}
+
 }  // namespace
 
 LV2UIAdapter* LV2UIAdapter::create(LV2UI_Write_Function write, LV2UI_Controller controller,
@@ -23,7 +48,12 @@ LV2UIAdapter* LV2UIAdapter::create(LV2UI_Write_Function write, LV2UI_Controller 
     const auto* resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
 
     std::unique_ptr<LV2UIAdapter> ui(new LV2UIAdapter(write, controller, touch));
-    if (ui->editor == nullptr || !ui->editor->open(parent)) return nullptr;
+    if (ui->editor == nullptr) return nullptr;
+    // The editor draws the response at the rate the plug-in runs at; the core
+    // keeps its own rate when the host's is no positive number.
+    const double rate = hostSampleRate(features);
+    if (std::isfinite(rate) && rate > 0.0) ui->plugin->setSampleRate(rate);
+    if (!ui->editor->open(parent)) return nullptr;
     VSTGUI::CFrame* frame = ui->editor->getEditor()->getFrame();
     void* window = frame != nullptr ? frame->getNativeWindow() : nullptr;
     // Without a window of its own on the host's display there is nothing to

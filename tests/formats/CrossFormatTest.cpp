@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "FormatBackends.h"
 #include "FormatSignals.h"
+#include "Lv2Backend.h"
 #include "Vst2Backend.h"
 
 namespace vodrin::formats {

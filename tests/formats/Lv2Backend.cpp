@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "FormatBackends.h"
 #include "LV2HostUnits.h"
 #include "LV2UridMap.h"
 #include "LV2Uris.h"
+#include "Lv2Backend.h"
 #include "QNPlugin.h"
 
 namespace vodrin::formats {

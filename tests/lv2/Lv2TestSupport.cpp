@@ -22,14 +22,16 @@ std::string pluginUri() {
     return "urn:zorvan:vodrin-filter";
 }
 
-Run runTool(const std::vector<std::string>& argv) {
+Run runTool(const std::vector<std::string>& argv, const std::string& extraLv2Path) {
     char capture[] = "/tmp/vodrin-lv2-tool-XXXXXX";
     const int fd = mkstemp(capture);
     Run run;
     if (fd < 0) return run;
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv("LV2_PATH", bundleFolder().c_str(), 1);
+        const std::string path =
+            extraLv2Path.empty() ? bundleFolder() : bundleFolder() + ":" + extraLv2Path;
+        setenv("LV2_PATH", path.c_str(), 1);
         if (dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(126);
         std::vector<char*> raw;
         std::vector<std::string> args = argv;
@@ -68,20 +70,20 @@ bool builtWithSanitizer() {
 }
 
 std::vector<std::string> lv2SchemaFiles() {
-    // The specification bundles lv2-dev installs, schemas.lv2 among them;
+    // The vocabulary bundles lv2-dev installs, schemas.lv2 among them;
     // manifests only point at the other files.
     std::vector<std::string> files;
     const std::string root = "/usr/lib/lv2";
     DIR* top = opendir(root.c_str());
     if (top == nullptr) return files;
-    const char* const SPECS[] = {
+    const char* const VOCABULARIES[] = {
         "atom",    "buf-size",        "core",    "data-access", "dynmanifest",
         "event",   "instance-access", "log",     "midi",        "morph",
         "options", "parameters",      "patch",   "port-groups", "port-props",
         "presets", "resize-port",     "schemas", "state",       "time",
         "ui",      "units",           "uri-map", "urid",        "worker"};
-    for (const char* spec : SPECS) {
-        const std::string folder = root + "/" + spec + ".lv2";
+    for (const char* vocabulary : VOCABULARIES) {
+        const std::string folder = root + "/" + vocabulary + ".lv2";
         DIR* d = opendir(folder.c_str());
         if (d == nullptr) continue;
         while (dirent* e = readdir(d)) {

@@ -17,8 +17,10 @@ struct Run {
     std::string out;  // stdout and stderr together
 };
 
-// Runs argv[0] (looked up in PATH) with LV2_PATH set to bundleFolder().
-Run runTool(const std::vector<std::string>& argv);
+// Runs argv[0] (looked up in PATH) with LV2_PATH set to bundleFolder(), and
+// after it the extra folders given (such as /usr/lib/lv2 for LV2's own
+// vocabularies).
+Run runTool(const std::vector<std::string>& argv, const std::string& extraLv2Path = "");
 
 // Whether a program is on PATH.
 bool haveTool(const std::string& name);

@@ -72,6 +72,12 @@ TEST_P(Lv2InfoLine, ListsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, Lv2InfoLine, ::testing::ValuesIn(LINES));
 
+// With LV2's own vocabulary in reach, as in any host, the class reads by name.
+TEST(Lv2InfoClass, IsAnEqualiserWithLv2sVocabulary) {
+    const lv2test::Run run = lv2test::runTool({"lv2info", lv2test::pluginUri()}, "/usr/lib/lv2");
+    EXPECT_NE(run.out.find("Class:             Equaliser Plugin"), std::string::npos) << run.out;
+}
+
 TEST_F(Lv2Info, RequiresNoFeature) {
     EXPECT_EQ(info->out.find("Required Features"), std::string::npos) << info->out;
 }

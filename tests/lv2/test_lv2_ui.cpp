@@ -4,6 +4,9 @@
 // interface and used with synthetic pointer events.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
+#include <lv2/parameters/parameters.h>
 #include <lv2/ui/ui.h>
 #include <time.h>
 
@@ -17,6 +20,7 @@
 #include "EditorPicture.h"
 #include "FilterHostUnits.h"
 #include "HostWindow.h"
+#include "LV2UridMap.h"
 #include "Lv2TestSupport.h"
 #include "XvfbDisplay.h"
 
@@ -87,6 +91,7 @@ protected:
     std::unique_ptr<HostWindow> window;
     UiHost host;
     LV2UI_Touch touchFeatureData{&host, UiHost::touch};
+    LV2UridMap map;
     LV2UI_Resize resizeFeatureData{&host, UiHost::resize};
 
     void SetUp() override {
@@ -108,11 +113,24 @@ protected:
         if (library != nullptr) dlclose(library);
     }
 
-    LV2UI_Handle open(HostWindow& in, LV2UI_Widget* widget, bool withParent = true) {
+    // sampleRate 0: the host tells the UI no rate.
+    LV2UI_Handle open(HostWindow& in, LV2UI_Widget* widget, bool withParent = true,
+                      float sampleRate = 0.0f) {
         const LV2_Feature parent = {LV2_UI__parent, in.handle()};
         const LV2_Feature touch = {LV2_UI__touch, &touchFeatureData};
         const LV2_Feature resize = {LV2_UI__resize, &resizeFeatureData};
-        const LV2_Feature* features[] = {&touch, &resize, withParent ? &parent : nullptr, nullptr};
+        LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0,
+                                               map.map(LV2_PARAMETERS__sampleRate), sizeof(float),
+                                               map.map(LV2_ATOM__Float), &sampleRate},
+                                              {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+        const LV2_Feature mapFeature = {LV2_URID__map, map.feature()};
+        const LV2_Feature optionsFeature = {LV2_OPTIONS__options, options};
+        const LV2_Feature* features[] = {&touch,
+                                         &resize,
+                                         &mapFeature,
+                                         sampleRate > 0.0f ? &optionsFeature : &touch,
+                                         withParent ? &parent : nullptr,
+                                         nullptr};
         return descriptor->instantiate(descriptor, lv2test::pluginUri().c_str(),
                                        lv2test::bundle().c_str(), UiHost::write, &host, widget,
                                        features);
@@ -215,6 +233,38 @@ TEST_F(Lv2Ui, ADragReachesTheHostAsPortWritesInsideOneTouchGesture) {
     // Turned up: a positive tilt in dB.
     EXPECT_GT(e[e.size() - 2].value, 1.0f);
     descriptor->cleanup(ui);
+}
+
+// The editor draws the filter's response at the rate the plug-in runs at: a
+// UI told 44.1 kHz looks as one told nothing (the plug-in's own starting
+// rate), one told 96 kHz draws another curve.
+TEST_F(Lv2Ui, TheResponseIsDrawnAtTheHostsSampleRate) {
+    HostWindow second(xvfb->name(), EDITOR_WIDTH, EDITOR_HEIGHT, 0, EDITOR_HEIGHT + 50);
+    HostWindow third(xvfb->name(), EDITOR_WIDTH, EDITOR_HEIGHT, 0, 2 * (EDITOR_HEIGHT + 50));
+    HostWindow* windows[3] = {window.get(), &second, &third};
+    const float rates[3] = {0.0f, 44100.0f, 96000.0f};
+    Picture shown[3];
+    for (int k = 0; k < 3; ++k) {
+        LV2UI_Widget widget = nullptr;
+        LV2UI_Handle ui = open(*windows[k], &widget, true, rates[k]);
+        ASSERT_NE(ui, nullptr);
+        // The highs lifted fully, where the rates differ most.
+        const float highest = static_cast<float>(FilterHostUnits::gainToHost(1.0f));
+        descriptor->port_event(ui, EQ_GAIN_PORT, sizeof highest, 0, &highest);
+        ASSERT_TRUE(idleUntil(ui, [&] { return gainKnobMismatches(*windows[k], 60) == 0; }));
+        for (int round = 0; round < 5; ++round) {
+            idle(ui);
+            sleepMs(10);
+        }
+        shown[k] = windows[k]->capture(EDITOR_WIDTH, EDITOR_HEIGHT);
+        descriptor->cleanup(ui);
+    }
+    const int untoldAgainst44k =
+        countMismatches(shown[0], shown[1], 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT, 0);
+    const int at44kAgainst96k =
+        countMismatches(shown[1], shown[2], 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT, 0);
+    EXPECT_TRUE(untoldAgainst44k == 0 && at44kAgainst96k > 0)
+        << untoldAgainst44k << " " << at44kAgainst96k;
 }
 
 TEST_F(Lv2Ui, CleanupWithTheUiOpenLeavesNothingBehind) {

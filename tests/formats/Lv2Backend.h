@@ -1,4 +1,5 @@
-// The LV2 backend of the format checks; the VST 2.4 one is in vst2/.
+// The LV2 backend of the format-independent checks (the VST 2.4 one is in
+// vst2/).
 #pragma once
 
 #include <memory>
