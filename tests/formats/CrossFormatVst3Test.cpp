@@ -4,7 +4,7 @@
 // against the VST 2.4 module is in tests/vst3.
 #include <gtest/gtest.h>
 
-#include "FormatBackends.h"
+#include "Lv2Backend.h"
 #include "FormatSignals.h"
 #include "Vst3Backend.h"
 
