@@ -96,9 +96,11 @@ protected:
     bool active = false;
     double mix = 0.0;
     double mixTarget = 0.0;
-    double frequency = 0.0;
     double gain = 0.0;
-    double gainTarget = 0.0;
+    // Also read by the value texts, which the editor asks for on its own
+    // thread while the host changes parameters: relaxed atomics.
+    std::atomic<double> frequency{0.0};
+    std::atomic<double> gainTarget{0.0};
     // Set by the audio thread, read and cleared by others.
     std::atomic<int32_t> clipped{0};
     double coefficients[5] = {};

@@ -121,16 +121,17 @@ void VodrinFilter::designInterpolator(double rate) {
 
 void VodrinFilter::updateGain() {
     const double value = FilterDesign::tiltGain(getParameter(PARAMETER_EQ_GAIN));
-    gainTarget = value;
+    gainTarget.store(value, std::memory_order_relaxed);
     gain = value;
 }
 
 // A first-order all-pass at the oversampled rate; only b0, b1 and a1 are
 // used by the kernel.
 void VodrinFilter::updateFrequency(double rate) {
-    frequency = FilterDesign::eqFrequency(getParameter(PARAMETER_EQ_FREQ));
+    const double tableFrequency = FilterDesign::eqFrequency(getParameter(PARAMETER_EQ_FREQ));
+    frequency.store(tableFrequency, std::memory_order_relaxed);
     const double corner =
-        FilterDesign::allPassCorner(frequency, getParameterStep(PARAMETER_EQ_FREQ_X10) != 0);
+        FilterDesign::allPassCorner(tableFrequency, getParameterStep(PARAMETER_EQ_FREQ_X10) != 0);
     const double oversampledRate = static_cast<double>(oversampling) * rate;
     QNHelpers::preset2biquad(newCoefficients, oversampledRate, QNHelpers::PRESET_ALLPASS1, corner, 1.0, 1.0);
     coefficients[0] = newCoefficients[0];
@@ -156,7 +157,7 @@ void VodrinFilter::publishSettings() {
     next.mix = mix;
     next.mixTarget = mixTarget;
     next.gain = gain;
-    next.frequency = frequency;
+    next.frequency = frequency.load(std::memory_order_relaxed);
     next.b0 = coefficients[0];
     next.b1 = coefficients[1];
     next.a1 = coefficients[2];

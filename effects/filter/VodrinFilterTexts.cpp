@@ -61,10 +61,11 @@ bool VodrinFilter::getParameterValueStringFromValue(int32_t index, char* text, i
 // (lows or highs read the same), and the corner before the x10 factor.
 void VodrinFilter::getParameterValueString(int32_t index, char* text, int32_t length) {
     if (index == PARAMETER_EQ_GAIN) {
-        const double lift = std::fabs(gainTarget) + 1.0;
+        const double lift = std::fabs(gainTarget.load(std::memory_order_relaxed)) + 1.0;
         QNHelpers::dB2string(static_cast<float>(lift), text, length, false, 1);
     } else if (index == PARAMETER_EQ_FREQ) {
-        QNHelpers::float2string(static_cast<float>(frequency), text, length, false, 1);
+        const double corner = frequency.load(std::memory_order_relaxed);
+        QNHelpers::float2string(static_cast<float>(corner), text, length, false, 1);
     } else {
         QNEffect::getParameterValueString(index, text, length);
     }

@@ -6,13 +6,6 @@
 
 using namespace VSTGUI;
 
-namespace {
-
-// With Shift the value moves a quarter as fast as the pointer.
-constexpr double FINE_RATE = 0.25;
-
-}  // namespace
-
 CQNHorizontalAnimSlider::CQNHorizontalAnimSlider(const CRect& size, CControlListener* listener,
                                                  long tag, long subPixmaps,
                                                  CCoord heightOfOneImage, long maxPositions,

@@ -200,7 +200,10 @@ protected:
     // load or store, with no lock.
     std::unique_ptr<std::atomic<float>[]> parameterValues;
     std::map<int32_t, int32_t> parameterIndexByID;
-    int32_t currentBank = 0;
+    // Chosen by bank and chunk requests, read by every parameter access from
+    // any thread (the editor's refresh among them): a relaxed atomic, like the
+    // table it indexes.
+    std::atomic<int32_t> currentBank{0};
     bool bankCopied = false;
     bool bypassed = false;
     bool processingReady = false;
@@ -226,6 +229,8 @@ protected:
         return parameterValues[static_cast<size_t>(row) * static_cast<size_t>(parameterCount) +
                                static_cast<size_t>(index)];
     }
+    int32_t bankInUse() const { return currentBank.load(std::memory_order_relaxed); }
+    void selectBank(int32_t bank) { currentBank.store(bank, std::memory_order_relaxed); }
     bool isParameterIndex(int32_t index) const { return index >= 0 && index < parameterCount; }
     // The row that index is read and written in: 0 for a global parameter.
     int32_t rowOf(int32_t index);

@@ -3,11 +3,11 @@
 
 int32_t QNEffect::getBankCount() { return bankCount; }
 
-int32_t QNEffect::getBank() { return currentBank; }
+int32_t QNEffect::getBank() { return bankInUse(); }
 
 void QNEffect::setBank(int32_t bank, bool notify) {
     if (bank < 0 || bank >= bankCount || !initialized) return;
-    currentBank = bank;
+    selectBank(bank);
     for (int32_t i = 0; i < parameterCount; ++i) {
         updateParameter(i);
         if (notify) sendCallback(CALLBACK_PARAMETER_CHANGED, i, getParameter(i), nullptr, 0);
@@ -17,7 +17,7 @@ void QNEffect::setBank(int32_t bank, bool notify) {
 
 void QNEffect::copyBank() {
     for (int32_t i = 0; i < parameterCount; ++i) {
-        setTableValue(clipboardRow(), i, tableValue(currentBank, i));
+        setTableValue(clipboardRow(), i, tableValue(bankInUse(), i));
     }
     bankCopied = true;
 }
@@ -34,6 +34,6 @@ void QNEffect::pasteBank(bool notify) {
 void QNEffect::resetBank(bool notify) {
     for (int32_t i = 0; i < parameterCount; ++i) {
         if ((getParameterFlags(i) & PARAMETER_GLOBAL) != 0) continue;
-        setParameter(i, getParameterDefaultFromBank(i, currentBank), notify, false);
+        setParameter(i, getParameterDefaultFromBank(i, bankInUse()), notify, false);
     }
 }

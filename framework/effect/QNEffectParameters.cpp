@@ -26,7 +26,7 @@ float clampUnit(float value) {
 }  // namespace
 
 int32_t QNEffect::rowOf(int32_t index) {
-    return (getParameterFlags(index) & PARAMETER_GLOBAL) != 0 ? 0 : currentBank;
+    return (getParameterFlags(index) & PARAMETER_GLOBAL) != 0 ? 0 : bankInUse();
 }
 
 int32_t QNEffect::getParameterCount() { return parameterCount; }

@@ -54,7 +54,7 @@ void QNEffect::saveState(void* buffer) {
     putWord(out + 8, static_cast<uint32_t>(totalSize));
     putWord(out + 12, static_cast<uint32_t>(parameterCount));
     putWord(out + 16, static_cast<uint32_t>(bankCount));
-    putWord(out + 20, static_cast<uint32_t>(currentBank));
+    putWord(out + 20, static_cast<uint32_t>(bankInUse()));
     uint8_t* entry = out + HEADER_BYTES;
     for (int32_t i = 0; i < parameterCount; ++i) {
         putWord(entry, static_cast<uint32_t>(getParameterID(i)));
@@ -79,7 +79,7 @@ void QNEffect::restoreTagged(const uint8_t* bytes, int32_t size) {
     const int32_t entryCount = getInt(bytes + 12);
     const int32_t chunkBanks = getInt(bytes + 16);
     const int32_t bank = getInt(bytes + 20);
-    currentBank = bank >= 0 && bank < bankCount ? bank : 0;
+    selectBank(bank >= 0 && bank < bankCount ? bank : 0);
     if (size < totalSize || chunkBanks < 0) return;
 
     // Offsets in 64 bits: header counts are untrusted and may be huge.
@@ -100,7 +100,7 @@ void QNEffect::restoreTagged(const uint8_t* bytes, int32_t size) {
 }
 
 void QNEffect::restoreUntagged(const uint8_t* bytes, int32_t size, int32_t firstWord) {
-    currentBank = firstWord >= 0 && firstWord < bankCount ? firstWord : 0;
+    selectBank(firstWord >= 0 && firstWord < bankCount ? firstWord : 0);
     const int32_t valuesPerBank = (size - WORD_BYTES) / bankCount / WORD_BYTES;
     const uint8_t* value = bytes + WORD_BYTES;
     for (int32_t bank = 0; bank < bankCount; ++bank) {

@@ -116,7 +116,11 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
             return getVstVersion();
         case effEditKeyDown:
         case effEditKeyUp: {
-            if (editor == nullptr) return 0;
+            // The modifier bits come as a float, taken toward zero. One that
+            // does not truncate to a byte (below 0, from 256 up, infinite or
+            // not a number) describes no key state, so the key is not taken
+            // and the host keeps it.
+            if (editor == nullptr || !(opt > -1.0f && opt < 256.0f)) return 0;
             VstKeyCode key{index, static_cast<unsigned char>(value),
                            static_cast<unsigned char>(opt)};
             bool used = opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);

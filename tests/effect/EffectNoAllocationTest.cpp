@@ -48,8 +48,11 @@ TEST(EffectNoAllocation, CounterSeesAnAllocation) {
     size_t seen;
     {
         CountAllocations counter;
-        std::unique_ptr<int> probe(new int(3));
+        // A call of the allocation function itself: clang may leave out the
+        // allocation of a new-expression whose object it can see through.
+        void* probe = ::operator new(sizeof(int));
         seen = counter.count();
+        ::operator delete(probe);
     }
     EXPECT_EQ(seen, 1u);
 }

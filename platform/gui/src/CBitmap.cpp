@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "CDrawContext.h"
+#include "CairoResidency.h"
 #include "ImageRegistry.h"
 
 namespace VSTGUI {
@@ -55,6 +56,7 @@ cairo_surface_t* decodePng(const ImageResource& file) {
 }  // namespace
 
 CBitmap::CBitmap(long id) : resourceID(id), transparentColor(kMagentaCColor) {
+  keepCairoResident();
   static const char* const extensions[] = {"png", "bmp", "jpg", "pict"};
   for (const char* extension : extensions) {
     char name[64];
@@ -68,6 +70,7 @@ CBitmap::CBitmap(long id) : resourceID(id), transparentColor(kMagentaCColor) {
 }
 
 CBitmap::CBitmap(CCoord width, CCoord height) : transparentColor(kMagentaCColor) {
+  keepCairoResident();
   if (width > 0 && height > 0 && width <= 32767 && height <= 32767) {
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
                                          static_cast<int>(height));

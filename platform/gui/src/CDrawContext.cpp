@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CFrame.h"
+#include "CairoResidency.h"
 #include "FrameBackend.h"
 #include "PointerInput.h"
 
@@ -47,6 +48,7 @@ CDrawContext::~CDrawContext() {
 }
 
 void CDrawContext::init(cairo_surface_t* target) {
+  keepCairoResident();
   frameColor = kBlackCColor;
   fillColor = kWhiteCColor;
   fontColor = kWhiteCColor;

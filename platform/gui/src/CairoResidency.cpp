@@ -1,0 +1,23 @@
+#include "CairoResidency.h"
+
+#include <cairo.h>
+#include <dlfcn.h>
+
+#include <mutex>
+
+namespace VSTGUI {
+
+void keepCairoResident() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The library cairo_version comes from, whatever its file is called.
+        Dl_info info{};
+        if (dladdr(reinterpret_cast<void*>(&cairo_version), &info) == 0 ||
+            info.dli_fname == nullptr)
+            return;
+        // A reference that is never dropped, on a library already loaded.
+        (void)dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    });
+}
+
+}  // namespace VSTGUI
