@@ -8,7 +8,7 @@
 
 #include "Commands.h"
 #include "FileIdentity.h"
-#include "FontCaches.h"
+#include "window/FontCaches.h"
 #include "FrequencyResponse.h"
 #include "HostError.h"
 #include "PluginInstance.h"
@@ -102,7 +102,7 @@ std::string titleOf(const std::string& path) {
 }  // namespace
 
 int responseCommand(int argc, char** argv) {
-  const FontCacheRelease releaseAtExit;
+  const window::FontCacheRelease releaseAtExit;
   const ResponseOptions options = parseResponseOptions(argc, argv);
   if (options.help) {
     std::fputs(responseUsage().c_str(), stdout);

@@ -12,7 +12,7 @@
 
 #include "Commands.h"
 #include "FileIdentity.h"
-#include "FontCaches.h"
+#include "window/FontCaches.h"
 #include "HostError.h"
 #include "PluginInstance.h"
 #include "PluginSetup.h"
@@ -164,7 +164,7 @@ Pixels grabEditor(PluginInstance& plugin, const ScreenshotOptions& options) {
 
 int screenshotCommand(int argc, char** argv) {
   // Editors draw text: their fonts' caches go when the command ends.
-  const FontCacheRelease releaseAtExit;
+  const window::FontCacheRelease releaseAtExit;
   const ScreenshotOptions options = parseScreenshotOptions(argc, argv);
   if (options.help) {
     std::fputs(screenshotUsage().c_str(), stdout);
