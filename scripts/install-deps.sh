@@ -9,12 +9,13 @@ packages=(
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libcairo2-dev libx11-dev libxtst-dev
+  lv2-dev liblilv-dev
   xvfb xauth x11-utils
   python3 python3-cairo
   valgrind
 )
 if [[ "${1:-}" == "--hosts" ]]; then
-  packages+=(zam-plugins lsp-plugins-vst dragonfly-reverb-vst ardour)
+  packages+=(zam-plugins lsp-plugins-vst dragonfly-reverb-vst lilv-utils sordi jalv ardour)
 fi
 
 as_root=()

@@ -15,6 +15,8 @@ const QNPluginIdentity FILTER_IDENTITY = {
     {'z', 'o', 'r', 'v', 'a', 'n', ' ', 'v', 'o', 'd', 'r', 'i', 'n', ' ', 'f', 'l'},
     PLUGIN_TYPE_EFFECT,
     CHANNEL_MODE_NEGOTIATED,
+    // "zorvan vodrin fc": the filter's edit controller.
+    {'z', 'o', 'r', 'v', 'a', 'n', ' ', 'v', 'o', 'd', 'r', 'i', 'n', ' ', 'f', 'c'},
 };
 
 }  // namespace

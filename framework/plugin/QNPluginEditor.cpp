@@ -28,9 +28,9 @@ bool QNPluginEditor::getSize(int32_t* width, int32_t* height) {
     return known;
 }
 
-bool QNPluginEditor::open(void* parentWindow) {
+bool QNPluginEditor::open(void* parentWindow, bool withIdleTimer) {
     if (!editor->open(parentWindow)) return false;
-    if (idleTimer == nullptr) {
+    if (withIdleTimer && idleTimer == nullptr) {
         platform::installEventLoopTimer(platform::getCurrentEventLoop(), IDLE_PERIOD_SECONDS,
                                         IDLE_PERIOD_SECONDS, idleTick, this, &idleTimer);
     }

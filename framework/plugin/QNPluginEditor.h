@@ -34,7 +34,9 @@ public:
     bool getSize(int32_t* width, int32_t* height);
     // Opens the editor in the host's parent window (an X11 window id) and
     // installs the idle timer once; false, and no timer, when the editor refuses.
-    bool open(void* parentWindow);
+    // A format whose host drives the editor's idle itself (a run loop that
+    // calls back) opens without the timer.
+    bool open(void* parentWindow, bool withIdleTimer = true);
     // Removes the idle timer, then closes the editor.
     void close();
     bool isOpen();

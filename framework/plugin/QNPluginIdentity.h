@@ -29,6 +29,11 @@ struct QNPluginIdentity {
     uint8_t classID[16];      // the class identifier for formats that name classes by 16 bytes
     int32_t pluginType;       // handed to createQNEffect: PLUGIN_TYPE_EFFECT
     int32_t channelMode;      // handed to createQNEffect: CHANNEL_MODE_NEGOTIATED
+    // The class identifier of the plug-in's edit controller, for formats
+    // (VST3) that describe the controller as a class of its own. Like
+    // classID it never changes once released: hosts find saved plug-ins by it.
+    // An identity that is built as no such format may leave it out.
+    uint8_t controllerClassID[16] = {};
 };
 
 // The identity of the effect this module is built with; each effect library

@@ -100,6 +100,9 @@ class CFrame : public CViewContainer {
   // window (the X11 child window id, or null when drawing offscreen).
   void* getSystemWindow() const { return pSystemWindow; }
   void* getNativeWindow() const;
+  // The descriptor of the frame's display connection, readable when window
+  // events wait (-1 offscreen): hosts with a run loop watch it and call idle().
+  int getEventDescriptor() const;
 
   // Input: the pointer source the controls' mouse loops read. By default the
   // backend's; a test may install its own (not owned; null restores the backend's).

@@ -66,6 +66,7 @@ SessionResult runSession(const SessionRequest& request) {
     for (const auto& [key, value] : request.params)
         argv.insert(argv.end(), {"--param", key + "=" + formatValue(value)});
     if (request.reload) argv.insert(argv.end(), {"--report", reportPath});
+    if (!request.keep.empty()) argv.insert(argv.end(), {"--keep", request.keep});
 
     SessionResult result;
     const pid_t pid = fork();

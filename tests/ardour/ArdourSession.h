@@ -20,6 +20,7 @@ struct SessionRequest {
     std::vector<std::pair<std::string, double>> params;
     int block = 512;
     bool reload = false;  // reopen the saved session and report the parameters
+    std::string keep;     // a folder that keeps the session and logs (empty: removed)
 };
 
 struct ReportedParameter {

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "ArdourSession.h"
+#ifdef VODRIN_LV2_BUNDLE_DIR
+#include "FilterHostUnits.h"
+#endif
 #include "ToolTestSupport.h"
 
 namespace {
@@ -24,6 +27,7 @@ struct Setting {
     double ardourValue;
     std::string renderName;
     double normalised;
+    int index;
 };
 
 struct FormatCase {
@@ -35,6 +39,9 @@ struct FormatCase {
     // Ardour's path (unity fader, centred stereo panner, float export) is
     // bit exact, as it is for LXVST.
     double tolerance;
+    // Turns a normalised value into the units Ardour uses for this format
+    // (null: the normalised value itself).
+    double (*toArdour)(int index, double normalised) = nullptr;
 };
 
 void PrintTo(const FormatCase& fc, std::ostream* out) {
@@ -62,26 +69,60 @@ std::string builtVst() {
     return tooltest::fileExists(path) ? path : "";
 }
 
+std::string builtVst3() {
+#ifdef VODRIN_FILTER_VST3
+    return tooltest::fileExists(VODRIN_FILTER_VST3 "/Contents/x86_64-linux/vodrin-filter.so")
+               ? VODRIN_FILTER_VST3
+               : "";
+#else
+    return "";
+#endif
+}
+
+#ifdef VODRIN_LV2_BUNDLE_DIR
+// The LV2 ports carry "EQ Gain" in dB and "EQ Freq" in Hz, the switches as 0 or 1.
+double lv2PortValue(int index, double normalised) {
+    const float p = static_cast<float>(normalised);
+    if (index == 0) return static_cast<float>(FilterHostUnits::gainToHost(p));
+    if (index == 1) return static_cast<float>(FilterHostUnits::frequencyToHost(p));
+    return p >= 0.5f ? 1.0 : 0.0;
+}
+
+std::string builtLv2() {
+    const std::string bundle = std::string(VODRIN_LV2_BUNDLE_DIR) + "/vodrin-filter.lv2";
+    return tooltest::fileExists(bundle + "/vodrin-filter.so") ? "urn:zorvan:vodrin-filter" : "";
+}
+#endif
+
 std::vector<FormatCase> formatCases() {
     return {
         {"lxvst", "lxvst", builtVst(), "", 0.0},
+#ifdef VODRIN_LV2_BUNDLE_DIR
+        {"lv2", "lv2", builtLv2(), VODRIN_LV2_BUNDLE_DIR, 0.0, lv2PortValue},
+#endif
+        // Plain values: the normalised value itself, a switch's step number.
+        {"vst3", "vst3", builtVst3(), "", 0.0},
     };
 }
 
 // Tilted up from a low corner: a setting far from flat, so a lost or stale
 // parameter shows in the audio.
 const std::vector<Setting> kTilt = {
-    {"EQ Gain", 0.8125, "EQ Gain", 0.8125},
-    {"EQ Freq", 0.3, "EQ Freq", 0.3},
+    {"EQ Gain", 0.8125, "EQ Gain", 0.8125, 0},
+    {"EQ Freq", 0.3, "EQ Freq", 0.3, 1},
 };
 
 // Every parameter away from its default, the switches included.
 const std::vector<Setting> kAllMoved = {
-    {"EQ Gain", 0.1875, "EQ Gain", 0.1875},
-    {"EQ Freq", 0.7, "EQ Freq", 0.7},
-    {"EQ Freq x10", 1.0, "EQ Freq x10", 1.0},
-    {"Active", 0.0, "Active", 0.0},
+    {"EQ Gain", 0.1875, "EQ Gain", 0.1875, 0},
+    {"EQ Freq", 0.7, "EQ Freq", 0.7, 1},
+    {"EQ Freq x10", 1.0, "EQ Freq x10", 1.0, 2},
+    {"Active", 0.0, "Active", 0.0, 3},
 };
+
+double ardourValue(const FormatCase& fc, const Setting& s) {
+    return fc.toArdour != nullptr ? fc.toArdour(s.index, s.normalised) : s.ardourValue;
+}
 
 // Half a second of two different channels: a tone and a deterministic noise.
 tooltest::Audio testSignal() {
@@ -109,7 +150,7 @@ ardourtest::SessionRequest request(const FormatCase& fc, const tooltest::TempDir
     r.lv2Path = fc.lv2Path;
     r.input = dir.file("in.wav");
     r.output = dir.file("ardour.wav");
-    for (const Setting& s : settings) r.params.emplace_back(s.ardourKey, s.ardourValue);
+    for (const Setting& s : settings) r.params.emplace_back(s.ardourKey, ardourValue(fc, s));
     return r;
 }
 
@@ -161,7 +202,7 @@ TEST_P(ArdourFormat, SettingsSurviveSaveAndReload) {
             session.parameters.begin(), session.parameters.end(),
             [&](const ardourtest::ReportedParameter& p) { return p.label == s.ardourKey; });
         ASSERT_NE(found, session.parameters.end()) << s.ardourKey << " not reported";
-        EXPECT_EQ(static_cast<float>(found->value), static_cast<float>(s.ardourValue))
+        EXPECT_EQ(static_cast<float>(found->value), static_cast<float>(ardourValue(fc, s)))
             << s.ardourKey;
     }
 }

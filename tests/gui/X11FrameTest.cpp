@@ -6,6 +6,7 @@
 #include "XvfbDisplay.h"
 
 #include <X11/keysym.h>
+#include <poll.h>
 
 using namespace guitest;
 
@@ -170,6 +171,25 @@ TEST_F(GuiX11Fixture, SetSizeResizesTheWindow) {
   EXPECT_EQ(attributes.width, 200);
   EXPECT_EQ(attributes.height, 60);
   frame->forget();
+}
+
+TEST_F(GuiX11Fixture, TheEventDescriptorTurnsReadableWhenAnEventWaits) {
+  CFrame* frame = new CFrame(CRect(0, 0, 40, 40), host.parentHandle(), nullptr);
+  frame->idle();
+  int fd = frame->getEventDescriptor();
+  ASSERT_GE(fd, 0);
+  pollfd before{fd, POLLIN, 0};
+  EXPECT_EQ(poll(&before, 1, 0), 0);
+  XClearArea(host.display, windowOf(frame), 0, 0, 0, 0, True);
+  XSync(host.display, False);
+  pollfd after{fd, POLLIN, 0};
+  EXPECT_EQ(poll(&after, 1, 1000), 1);
+  frame->forget();
+}
+
+TEST_F(GuiX11Fixture, AnOffscreenFrameHasNoEventDescriptor) {
+  CFrame frame(CRect(0, 0, 30, 30), reinterpret_cast<void*>(uintptr_t(1)), nullptr);
+  EXPECT_EQ(frame.getEventDescriptor(), -1);
 }
 
 TEST_F(GuiX11Fixture, ABogusParentWindowGivesAnOffscreenFrameInsteadOfDying) {

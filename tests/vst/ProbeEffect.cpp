@@ -147,6 +147,8 @@ const QNPluginIdentity& getQNPluginIdentity() {
          static_cast<char>('a' + PROBE_CONFIGS)},
         PLUGIN_TYPE_EFFECT,
         CHANNEL_MODE_NEGOTIATED,
+        {'v', 'o', 'd', 'r', 'i', 'n', ' ', 'v', 's', 't', ' ', 'c', 't', 'r', 'l',
+         static_cast<char>('a' + PROBE_CONFIGS)},
     };
     return IDENTITY;
 }

@@ -277,6 +277,8 @@ void CFrame::idle() {
 
 void* CFrame::getNativeWindow() const { return backend->nativeWindow(); }
 
+int CFrame::getEventDescriptor() const { return backend->eventDescriptor(); }
+
 PointerState CFrame::queryPointer(bool advance) {
   PointerSource& source = pPointerSource ? *pPointerSource : backend->pointer();
   return advance ? source.next() : source.current();

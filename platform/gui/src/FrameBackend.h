@@ -33,6 +33,8 @@ class FrameBackend {
   virtual void pumpEvents(CFrame& frame) = 0;
   // The native window, or null.
   virtual void* nativeWindow() const = 0;
+  // The file descriptor that becomes readable when window events wait, or -1.
+  virtual int eventDescriptor() const { return -1; }
 };
 
 // Pixels per unit, and the conversions between the two.

@@ -241,6 +241,8 @@ class X11Backend : public FrameBackend {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
   }
 
+  int eventDescriptor() const override { return ConnectionNumber(display); }
+
  private:
   void handlePress(CFrame& frame, XButtonEvent& e) {
     CPoint where(pixels.toUnits(e.x), pixels.toUnits(e.y));

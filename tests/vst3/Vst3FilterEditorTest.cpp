@@ -1,0 +1,209 @@
+// The filter's VST3 editor as a Linux host shows it: a view created by the
+// controller, attached to an X11 window of ours on a private Xvfb, idled only
+// through our run loop (its display descriptor and its timer), clicked with
+// XTest, removed, and let go in the orders hosts let things go.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "EventLoopTimer.h"
+#include "HostWindow.h"
+#include "Vst3Instance.h"
+#include "XvfbDisplay.h"
+
+using namespace vodrin::vst3host;
+using namespace vst3;
+
+namespace {
+
+XvfbDisplay* const xvfb = registerXvfbDisplay();
+
+constexpr ParamID ACTIVE_ID = 0x41637476;  // "Actv"
+// The "Active" button's middle in the editor.
+constexpr int ACTIVE_X = 152 + 14;
+constexpr int ACTIVE_Y = 117 + 14;
+
+void sleepMs(int ms) {
+    timespec pause{0, static_cast<long>(ms) * 1000000L};
+    nanosleep(&pause, nullptr);
+}
+
+class Vst3FilterEditor : public ::testing::Test {
+protected:
+    std::shared_ptr<Vst3Module> module;
+    std::unique_ptr<Vst3Instance> filter;
+    std::unique_ptr<HostWindow> window;
+    PlugFrame frame;
+    IPlugView* view = nullptr;
+
+    void SetUp() override {
+        if (xvfb->name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+        module = Vst3Module::open(VODRIN_FILTER_VST3);
+        filter = std::make_unique<Vst3Instance>(module);
+        window = std::make_unique<HostWindow>(xvfb->name(), 800, 600);
+        ASSERT_NE(nullptr, window->handle());
+        view = filter->controller()->createView("editor");
+        ASSERT_NE(nullptr, view);
+    }
+
+    void TearDown() override {
+        if (view != nullptr) {
+            view->removed();
+            view->setFrame(nullptr);
+            view->release();
+        }
+        filter.reset();
+        window.reset();
+    }
+
+    tresult attach() {
+        view->setFrame(&frame);
+        return view->attached(window->handle(), kPlatformTypeX11EmbedWindowID);
+    }
+};
+
+TEST_F(Vst3FilterEditor, SupportsOnlyTheX11EmbeddingType) {
+    EXPECT_EQ(kResultTrue, view->isPlatformTypeSupported("X11EmbedWindowID"));
+    EXPECT_EQ(kResultFalse, view->isPlatformTypeSupported("HWND"));
+    EXPECT_EQ(kResultFalse, view->isPlatformTypeSupported(nullptr));
+}
+
+TEST_F(Vst3FilterEditor, OneViewAtATime) {
+    EXPECT_EQ(nullptr, filter->controller()->createView("editor"));
+    EXPECT_EQ(nullptr, filter->controller()->createView("other"));
+}
+
+TEST_F(Vst3FilterEditor, AttachingMakesOneChildWindowOfTheReportedSize) {
+    ViewRect size{};
+    ASSERT_EQ(kResultOk, view->getSize(&size));
+    ASSERT_GT(size.right, 0);
+    ASSERT_GT(size.bottom, 0);
+    ASSERT_EQ(kResultOk, attach());
+    EXPECT_EQ(1, window->childCount());
+    frame.pump(50);
+    ViewRect same = size;
+    EXPECT_EQ(kResultOk, view->onSize(&same));
+    EXPECT_EQ(kResultFalse, view->canResize());
+}
+
+TEST_F(Vst3FilterEditor, IdlesThroughTheRunLoopAlone) {
+    ASSERT_EQ(kResultOk, attach());
+    EXPECT_EQ(1, frame.eventHandlerCount());
+    EXPECT_EQ(1, frame.timerCount());
+    // No timer of the plug-in's own on this thread's loop.
+    EXPECT_EQ(0, platform::installedEventLoopTimerCount());
+    frame.pump(300);
+    EXPECT_GT(frame.timerCalls, 3);
+    // The pointer moving over the editor brings events on its connection.
+    int x = 0, y = 0;
+    ASSERT_TRUE(window->toScreen(20, 20, x, y));
+    XTestPointer pointer(xvfb->name());
+    ASSERT_TRUE(pointer.usable());
+    pointer.moveTo(x, y);
+    pointer.moveTo(x + 10, y + 10);
+    frame.pump(200);
+    EXPECT_GT(frame.fdCalls, 0);
+}
+
+TEST_F(Vst3FilterEditor, WithoutARunLoopItDoesNotAttach) {
+    frame.offerRunLoop = false;
+    EXPECT_NE(kResultOk, attach());
+    EXPECT_EQ(0, window->childCount());
+}
+
+TEST_F(Vst3FilterEditor, WithoutAFrameOrWindowItDoesNotAttach) {
+    EXPECT_NE(kResultOk, view->attached(window->handle(), kPlatformTypeX11EmbedWindowID));
+    view->setFrame(&frame);
+    EXPECT_NE(kResultOk, view->attached(nullptr, kPlatformTypeX11EmbedWindowID));
+    EXPECT_NE(kResultOk, view->attached(window->handle(), "HWND"));
+    EXPECT_EQ(0, window->childCount());
+}
+
+TEST_F(Vst3FilterEditor, RemovingClosesTheWindowAndLetsTheRunLoopGo) {
+    ASSERT_EQ(kResultOk, attach());
+    frame.pump(50);
+    EXPECT_EQ(kResultOk, view->removed());
+    EXPECT_EQ(0, window->childCount());
+    EXPECT_EQ(0, frame.eventHandlerCount());
+    EXPECT_EQ(0, frame.timerCount());
+    // Attaching again after a removal works like the first time.
+    ASSERT_EQ(kResultOk, view->attached(window->handle(), kPlatformTypeX11EmbedWindowID));
+    EXPECT_EQ(1, window->childCount());
+    view->removed();
+    view->setFrame(nullptr);
+    EXPECT_EQ(0, frame.refs.held());
+}
+
+TEST_F(Vst3FilterEditor, AClickReachesTheHostAsBeginPerformEnd) {
+    ASSERT_EQ(kResultOk, attach());
+    frame.pump(100);
+    int x = 0, y = 0;
+    ASSERT_TRUE(window->toScreen(ACTIVE_X, ACTIVE_Y, x, y));
+    XTestPointer pointer(xvfb->name());
+    ASSERT_TRUE(pointer.usable());
+    std::atomic<bool> done{false};
+    std::thread user([&] {
+        pointer.moveTo(x, y);
+        pointer.pressLeft();
+        sleepMs(40);
+        pointer.releaseLeft();
+        sleepMs(40);
+        done = true;
+    });
+    for (int i = 0; i < 100 && !(done && !filter->handler.calls.empty()); ++i) frame.pump(20);
+    user.join();
+    frame.pump(50);
+
+    std::vector<ComponentHandler::Call> calls;
+    for (const auto& call : filter->handler.calls)
+        if (call.id == ACTIVE_ID) calls.push_back(call);
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(ComponentHandler::Kind::Begin, calls.front().kind);
+    EXPECT_EQ(ComponentHandler::Kind::End, calls.back().kind);
+    EXPECT_EQ(ComponentHandler::Kind::Perform, calls[calls.size() - 2].kind);
+    EXPECT_EQ(0.0, calls[calls.size() - 2].value);
+    // The controller holds the value the host was told.
+    EXPECT_EQ(0.0, filter->controller()->getParamNormalized(ACTIVE_ID));
+}
+
+// Hosts let things go in any order. A view the host let go while attached
+// lives on while the run loop holds it, and goes, window and all, with it.
+TEST_F(Vst3FilterEditor, AViewLetGoWhileAttachedGoesWithTheRunLoop) {
+    auto ownFrame = std::make_unique<PlugFrame>();
+    view->setFrame(ownFrame.get());
+    ASSERT_EQ(kResultOk, view->attached(window->handle(), kPlatformTypeX11EmbedWindowID));
+    ownFrame->pump(50);
+    view->release();
+    view = nullptr;
+    ownFrame->pump(50);
+    EXPECT_EQ(1, window->childCount());
+    ownFrame.reset();
+    EXPECT_EQ(0, window->childCount());
+}
+
+TEST_F(Vst3FilterEditor, ClosingThePlugInWithTheEditorOpenLeavesNothingBehind) {
+    ASSERT_EQ(kResultOk, attach());
+    frame.pump(50);
+    // The instance is torn down first; the view keeps what it needs.
+    filter.reset();
+    frame.pump(50);
+    EXPECT_EQ(1, window->childCount());
+    view->removed();
+    view->setFrame(nullptr);
+    view->release();
+    view = nullptr;
+    EXPECT_EQ(0, window->childCount());
+    EXPECT_EQ(0, frame.refs.held());
+}
+
+TEST_F(Vst3FilterEditor, AHostValueMovesTheEditorsValueToo) {
+    ASSERT_EQ(kResultOk, attach());
+    ASSERT_EQ(kResultOk, filter->controller()->setParamNormalized(ACTIVE_ID, 0.0));
+    frame.pump(100);
+    EXPECT_EQ(0.0, filter->controller()->getParamNormalized(ACTIVE_ID));
+}
+
+}  // namespace

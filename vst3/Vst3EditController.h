@@ -1,0 +1,76 @@
+// The edit side of the VST3 plug-in: the parameter list, texts and values as
+// the host's controls and automation see them, the component's state followed
+// into those values, and the editor view. It owns a plug-in core of its own
+// (the host's copy of the values; the processor hears of a change only
+// through the host's parameter changes), and sends the editor's gestures to
+// the host's component handler as begin, perform and end.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "QNPlugin.h"
+#include "Vst3Controller.h"
+#include "Vst3Parameters.h"
+
+namespace vst3adapter {
+
+class Vst3EditController final : public vst3::IEditController,
+                                 public vst3::IEditController2,
+                                 public QNPluginHost {
+public:
+    // Throws std::bad_alloc; null plug-in (no effect) throws std::runtime_error.
+    Vst3EditController();
+
+    vst3::tresult queryInterface(vst3::TUIDPtr iid, void** obj) override;
+    vst3::uint32 addRef() override;
+    vst3::uint32 release() override;
+
+    vst3::tresult initialize(vst3::FUnknown* context) override;
+    vst3::tresult terminate() override;
+
+    vst3::tresult setComponentState(vst3::IBStream* state) override;
+    vst3::tresult setState(vst3::IBStream* state) override;
+    vst3::tresult getState(vst3::IBStream* state) override;
+    vst3::int32 getParameterCount() override;
+    vst3::tresult getParameterInfo(vst3::int32 paramIndex, vst3::ParameterInfo* info) override;
+    vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized,
+                                        vst3::char16* string) override;
+    vst3::tresult getParamValueByString(vst3::ParamID id, vst3::char16* string,
+                                        vst3::ParamValue* valueNormalized) override;
+    vst3::ParamValue normalizedParamToPlain(vst3::ParamID id,
+                                            vst3::ParamValue valueNormalized) override;
+    vst3::ParamValue plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) override;
+    vst3::ParamValue getParamNormalized(vst3::ParamID id) override;
+    vst3::tresult setParamNormalized(vst3::ParamID id, vst3::ParamValue value) override;
+    vst3::tresult setComponentHandler(vst3::IComponentHandler* handler) override;
+    vst3::IPlugView* createView(vst3::FIDString name) override;
+
+    vst3::tresult setKnobMode(vst3::KnobMode mode) override;
+    vst3::tresult openHelp(vst3::TBool onlyCheck) override;
+    vst3::tresult openAboutBox(vst3::TBool onlyCheck) override;
+
+    // The editor's way back to the host.
+    void parameterAutomated(int32_t index, float value) override;
+    bool beginParameterEdit(int32_t index) override;
+    bool endParameterEdit(int32_t index) override;
+    void requestIdle() override;
+
+    // The view tells its controller when it goes: one view at a time.
+    void viewGone() { viewOpen = false; }
+
+private:
+    ~Vst3EditController() override;
+    bool displayText(int32_t target, float value, char* text, int32_t length);
+
+    std::atomic<vst3::uint32> references{1};
+    std::unique_ptr<QNPlugin> plugin;
+    // A second core that only answers texts for values other than the current ones.
+    std::unique_ptr<QNPlugin> textPlugin;
+    std::unique_ptr<Vst3Parameters> parameters;
+    vst3::IComponentHandler* handler = nullptr;
+    double bypassValue = 0.0;
+    bool viewOpen = false;
+};
+
+}  // namespace vst3adapter

@@ -1,0 +1,49 @@
+// The effect's parameters as VST3 lists them: each with a stable ParamID
+// (the effect's own four-character ID), in the effect's index order (as the
+// other formats number them), followed by a bypass parameter when the effect
+// can be bypassed. Processor and controller build the same table from
+// their own plug-in, so both sides agree on every ID.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "QNPlugin.h"
+#include "Vst3Controller.h"
+
+namespace vst3adapter {
+
+// The bypass parameter's ID: "byps", outside every four-character code an
+// effect parameter uses here.
+constexpr vst3::ParamID BYPASS_PARAMETER_ID = 0x62797073u;
+// Text lengths for String128 fields, terminator not counted.
+constexpr int32_t PARAMETER_TEXT_LENGTH = 127;
+
+class Vst3Parameters {
+public:
+    // A parameter of the list: the effect's index, or BYPASS for the bypass.
+    static constexpr int32_t BYPASS = -1;
+    static constexpr int32_t UNKNOWN = -2;
+
+    explicit Vst3Parameters(QNPlugin& plugin);
+
+    int32_t count() const { return static_cast<int32_t>(entries.size()); }
+    // The effect index of a list position or of an ID (BYPASS, or UNKNOWN).
+    int32_t targetAt(int32_t position) const;
+    int32_t targetOf(vst3::ParamID id) const;
+    vst3::ParamID idOf(int32_t effectIndex) const;
+    // The description of a list position; false when there is none.
+    bool describe(int32_t position, vst3::ParameterInfo& info) const;
+    // Steps of a target (1 continuous, n >= 2 stepped, 2 for the bypass).
+    int32_t stepsOf(int32_t target) const;
+
+private:
+    struct Entry {
+        vst3::ParamID id;
+        int32_t target;
+        vst3::ParameterInfo info;
+    };
+    std::vector<Entry> entries;
+};
+
+}  // namespace vst3adapter

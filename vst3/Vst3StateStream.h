@@ -1,0 +1,25 @@
+// The effect's state chunk through a host's byte stream. The chunk is
+// self-describing ("Pmtr", then its total length at byte 8), which matters
+// because a host may hand a window onto a larger blob: a tagged chunk is read
+// to its stated length and no further; anything else is read to the stream's
+// end, as far as MAX_STATE_BYTES, and handed on as it is, so garbage meets
+// the same answer as a garbage chunk from any other host.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Vst3Base.h"
+
+namespace vst3adapter {
+
+constexpr int32_t MAX_STATE_BYTES = 1 << 20;
+
+// The bytes of the state the stream holds from its position on (maybe none).
+// Throws only std::bad_alloc.
+std::vector<uint8_t> readStateChunk(vst3::IBStream* stream);
+
+// Writes all of the bytes; false when the stream takes fewer.
+bool writeStateChunk(vst3::IBStream* stream, const std::vector<uint8_t>& bytes);
+
+}  // namespace vst3adapter
