@@ -64,11 +64,11 @@ struct Serial {
     __m128d gain;
     __m128d preFilter;
     __m128d section;
-    // The mix, and the smallest and largest wet values so far (a NaN
-    // changes neither), for the clip check.
+    // The mix, and the largest wet magnitude so far (a NaN changes
+    // nothing), for the clip check: a magnitude of 1 or more is a value at
+    // or beyond -1 or +1.
     __m128d share;
-    __m128d lowest;
-    __m128d highest;
+    __m128d peak;
 };
 
 template <class Lanes, int32_t L>
@@ -129,8 +129,8 @@ __attribute__((always_inline)) inline void chainPhase(const double* y, const Chu
         const __m128d dry = _mm_load_pd(place.delayed + 2 * f);
         const __m128d output = _mm_add_pd(dry, _mm_mul_pd(_mm_sub_pd(wet, dry), serial.share));
         storePair(place.outputA, place.outputB, f, output);
-        serial.lowest = _mm_min_pd(wet, serial.lowest);
-        serial.highest = _mm_max_pd(wet, serial.highest);
+        const __m128d magnitudeBits = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+        serial.peak = _mm_max_pd(_mm_and_pd(wet, magnitudeBits), serial.peak);
     }
 }
 
@@ -271,7 +271,7 @@ __attribute__((always_inline)) inline void runChunk(const ChunkPlace<T>& chunk, 
     // Tiles whose chain and low-pass lie wholly inside the chunk, then the
     // rest with their frames checked; the last without a successor. At 4x
     // the checks cost less than a third copy of the large tile (measured).
-    if constexpr (L < 4) {
+    if constexpr (L < 4 && Lanes::FRAMES > 1) {
         for (; (tile + 3) * TILE <= frames; ++tile) {
             runTile<Lanes, L, false, true>(chunk, taps, sums, rows, tile, serial);
         }
@@ -297,7 +297,6 @@ __attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t 
                   _mm_set_pd(block.preFilterState[b], block.preFilterState[a]),
                   _mm_set_pd(block.sectionState[b][0], block.sectionState[a][0]),
                   _mm_set1_pd(block.mix),
-                  _mm_setzero_pd(),
                   _mm_setzero_pd()};
     double* const window = block.window;
     double* const delayed = block.delayed;
@@ -344,9 +343,7 @@ __attribute__((flatten)) bool runPair(const Block<T>& block, int32_t a, int32_t 
     _mm_storel_pd(&block.preFilterState[a], serial.preFilter);
     _mm_storeh_pd(&block.sectionState[b][0], serial.section);
     _mm_storel_pd(&block.sectionState[a][0], serial.section);
-    const __m128d reached = _mm_or_pd(_mm_cmple_pd(serial.lowest, _mm_set1_pd(-1.0)),
-                                      _mm_cmpge_pd(serial.highest, _mm_set1_pd(1.0)));
-    return _mm_movemask_pd(reached) != 0;
+    return _mm_movemask_pd(_mm_cmpge_pd(serial.peak, _mm_set1_pd(1.0))) != 0;
 }
 
 template <class Lanes, int32_t L, typename T>
