@@ -37,28 +37,12 @@ Vst3EditController::~Vst3EditController() {
 }
 
 tresult Vst3EditController::queryInterface(TUIDPtr iid, void** obj) {
-    if (obj == nullptr) return kInvalidArgument;
-    if (uidEquals(iid, FUnknown_iid) || uidEquals(iid, IPluginBase_iid) ||
-        uidEquals(iid, IEditController_iid)) {
-        *obj = static_cast<IEditController*>(this);
-    } else if (uidEquals(iid, IEditController2_iid)) {
-        *obj = static_cast<IEditController2*>(this);
-    } else {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    addRef();
-    return kResultOk;
-}
-
-uint32 Vst3EditController::addRef() {
-    return ++references;
-}
-
-uint32 Vst3EditController::release() {
-    uint32 left = --references;
-    if (left == 0) delete this;
-    return left;
+    IEditController* controller = this;
+    return answerQuery(*this, iid, obj,
+                       {{FUnknown_iid, controller},
+                        {IPluginBase_iid, controller},
+                        {IEditController_iid, controller},
+                        {IEditController2_iid, static_cast<IEditController2*>(this)}});
 }
 
 tresult Vst3EditController::initialize(FUnknown*) {
