@@ -56,15 +56,7 @@ tresult Vst3EditController::terminate() {
 }
 
 tresult Vst3EditController::setComponentState(IBStream* state) {
-    if (state == nullptr) return kInvalidArgument;
-    try {
-        std::vector<uint8_t> bytes = readStateChunk(state);
-        return plugin->restoreState(bytes.data(), static_cast<int32_t>(bytes.size()))
-                   ? kResultOk
-                   : kResultFalse;
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    return restoreStateFrom(state, *plugin);
 }
 
 // The controller keeps nothing beyond the component's state.

@@ -95,15 +95,7 @@ tresult Vst3Processor::setActive(TBool) {
 }
 
 tresult Vst3Processor::setState(IBStream* state) {
-    if (state == nullptr) return kInvalidArgument;
-    try {
-        std::vector<uint8_t> bytes = readStateChunk(state);
-        return plugin->restoreState(bytes.data(), static_cast<int32_t>(bytes.size()))
-                   ? kResultOk
-                   : kResultFalse;
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    return restoreStateFrom(state, *plugin);
 }
 
 tresult Vst3Processor::getState(IBStream* state) {
