@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "EditorPicture.h"
-#include "EditorWait.h"
+#include "PointerGestures.h"
 #include "FilterHostUnits.h"
 #include "HostWindow.h"
 #include "LV2UridMap.h"
@@ -186,15 +186,10 @@ TEST_F(Lv2Ui, ADragReachesTheHostAsPortWritesInsideOneTouchGesture) {
     ASSERT_TRUE(pointer.usable());
     std::atomic<bool> driven{false};
     std::thread user([&] {
-        pointer.moveTo(x, y);
-        pointer.pressLeft();
-        waitFor([&] { return host.touched.load(); });
-        for (int step = 1; step <= 10; ++step) {
-            pointer.moveTo(x + 2 * step, y + 2 * step);
-            sleepMs(15);
-        }
-        sleepMs(60);
-        pointer.releaseLeft();
+        // Released 60 ms after the last move.
+        dragBy(
+            pointer, x, y, 2, 2, 10, [&] { return host.touched.load(); }, [] { return false; },
+            60);
         driven = true;
     });
     idleUntil(

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EditorPicture.h"
+#include "PointerGestures.h"
 #include "VstEditorHost.h"
 
 namespace {
@@ -116,16 +117,10 @@ TEST_F(WindowHostEditor, DraggingTheFreqKnobAutomatesItInsideOneGesture) {
     ASSERT_TRUE(pointer.usable());
     std::atomic<bool> driven{false};
     std::thread user([&] {
-        pointer.moveTo(x, y);
-        pointer.pressLeft();
-        waitFor([&] { return began.load(); });
-        for (int step = 1; step <= 8; ++step) {
-            pointer.moveTo(x, y - 5 * step);
-            sleepMs(15);
-        }
         // Released once the knob has followed the pointer 40 pixels up.
-        waitFor([&] { return lastValue.load() >= 0.69f; });
-        pointer.releaseLeft();
+        dragBy(
+            pointer, x, y, 0, -5, 8, [&] { return began.load(); },
+            [&] { return lastValue.load() >= 0.69f; });
         driven = true;
     });
     idleUntil([&] { return driven.load() && ended.load(); }, 8000);
@@ -158,10 +153,7 @@ TEST_F(WindowHostEditor, ClickingActiveTogglesItAndItsPicture) {
     ASSERT_TRUE(pointer.usable());
     std::atomic<bool> driven{false};
     std::thread user([&] {
-        pointer.moveTo(x, y);
-        pointer.pressLeft();
-        sleepMs(30);
-        pointer.releaseLeft();
+        clickAt(pointer, x, y);
         driven = true;
     });
     idleUntil([&] { return driven.load() && ended.load(); }, 8000);

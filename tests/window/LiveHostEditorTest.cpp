@@ -15,6 +15,7 @@
 
 #include "EditorPicture.h"
 #include "OffscreenRender.h"
+#include "PointerGestures.h"
 #include "VodrinFilter.h"
 #include "VodrinFilterEditor.h"
 #include "VstEditorHost.h"
@@ -141,16 +142,10 @@ TEST_F(WindowLiveHostEditor, DraggingShowsTheValueAsItChanges) {
     ASSERT_TRUE(pointer.usable());
     std::atomic<bool> driven{false};
     std::thread user([&] {
-        pointer.moveTo(x, y);
-        pointer.pressLeft();
-        waitFor([&] { return began.load(); });
-        for (int step = 1; step <= 8; ++step) {
-            pointer.moveTo(x, y - 5 * step);
-            sleepMs(15);
-        }
         // Held until the read-out was seen with the dragged value.
-        waitFor([&] { return seen.load(); }, 5000);
-        pointer.releaseLeft();
+        dragBy(
+            pointer, x, y, 0, -5, 8, [&] { return began.load(); }, [&] { return seen.load(); },
+            5000);
         driven = true;
     });
     idleUntil([&] { return driven.load(); }, 8000);
@@ -228,10 +223,7 @@ TEST_F(WindowLiveHostEditor, AtTwoTimesTheWindowIsTwiceTheSizeAndAnswersAtTheSca
     int x = 0, y = 0;
     ASSERT_TRUE(big.toScreen(2 * 166, 2 * 131, x, y));
     std::thread user([&] {
-        pointer.moveTo(x, y);
-        pointer.pressLeft();
-        sleepMs(30);
-        pointer.releaseLeft();
+        clickAt(pointer, x, y);
         driven = true;
     });
     idleSharp([&] { return driven.load() && sharp->get(ACTIVE) == 0.0f; });
