@@ -1,9 +1,6 @@
 #include "GuiTestSupport.h"
 
 #include <cairo.h>
-#ifdef GUI_TEST_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -121,22 +118,3 @@ void CountedView::draw(CDrawContext* context) {
 }
 
 }  // namespace guitest
-
-namespace {
-
-// Cairo and fontconfig keep font caches for the life of the process; dropping
-// them at the end lets the leak checker see only what the kit leaves behind.
-class CairoCaches : public ::testing::Environment {
- public:
-  void TearDown() override {
-    cairo_debug_reset_static_data();
-#ifdef GUI_TEST_HAVE_FONTCONFIG
-    FcFini();
-#endif
-  }
-};
-
-const ::testing::Environment* const cairoCaches =
-    ::testing::AddGlobalTestEnvironment(new CairoCaches);
-
-}  // namespace

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ArgumentScanner.h"
 #include "AudioFile.h"
 #include "Benchmark.h"
 #include "ParameterSetting.h"
 #include "ParameterText.h"
+#include "OptionTable.h"
 #include "ProgressBar.h"
 #include "Spelling.h"
 #include "UsageError.h"
@@ -175,6 +178,93 @@ TEST(ToolsBenchmark, MedianAndRealtimeFactor) {
     // A millisecond for each frame of a 1000 Hz signal is real time exactly.
     EXPECT_DOUBLE_EQ(realtimeFactor(1e6, 1000.0), 1.0);
     EXPECT_DOUBLE_EQ(realtimeFactor(25.0, 40000.0), 1000.0);
+}
+
+const OptionTable& sampleTable() {
+    static const OptionTable table = {
+        {"-o", "--output", "FILE", "where it goes"},
+        {nullptr, "--double", nullptr, "two lines\nof help"},
+        {nullptr, "--a-very-long-option", "VALUE", "its help"},
+        {nullptr, "--secret", "N", nullptr},
+    };
+    return table;
+}
+
+// The help starts in column 26, continuation lines too; a name too wide for
+// that puts its help on the next line; an unlisted option is left out.
+TEST(ToolsOptionTable, FormatsOneLinePerListedOption) {
+    EXPECT_EQ(formatOptions(sampleTable()),
+              "  -o, --output FILE       where it goes\n"
+              "      --double            two lines\n"
+              "                          of help\n"
+              "      --a-very-long-option VALUE\n"
+              "                          its help\n");
+}
+
+TEST(ToolsOptionTable, HintsNameOnlyListedOptions) {
+    EXPECT_EQ(listedOptionNames(sampleTable()),
+              (std::vector<std::string>{"--output", "--double", "--a-very-long-option"}));
+}
+
+// Scans `words` (after a command name) with the sample table and answers
+// the options and positional words it saw, values read for the valued ones.
+std::vector<std::string> scan(std::vector<std::string> words) {
+    std::vector<char*> argv = {const_cast<char*>("cmd")};
+    for (std::string& word : words) argv.push_back(word.data());
+    ArgumentScanner args(static_cast<int>(argv.size()), argv.data(), sampleTable());
+    std::vector<std::string> seen;
+    while (args.next()) {
+        const OptionSpec* spec = args.isOption() ? findOption(sampleTable(), args.word()) : nullptr;
+        seen.push_back(spec != nullptr && spec->valueName != nullptr ? args.word() + ":" + args.value()
+                                                                     : args.word());
+    }
+    return seen;
+}
+
+struct ScanCase {
+    std::vector<std::string> words;
+    std::vector<std::string> seen;
+};
+
+class ToolsTableScanner : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ToolsTableScanner, TakesTheTablesOptions) {
+    EXPECT_EQ(scan(GetParam().words), GetParam().seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolsTableScanner,
+    ::testing::Values(ScanCase{{"-o", "x.wav", "in.wav"}, {"-o:x.wav", "in.wav"}},
+                      ScanCase{{"--output=x.wav", "--double"}, {"--output:x.wav", "--double"}},
+                      // A value that looks like an option is the value.
+                      ScanCase{{"--secret", "-3"}, {"--secret:-3"}},
+                      ScanCase{{"--", "--nothing"}, {"--nothing"}}));
+
+TEST(ToolsTableScanner, RefusesAnOptionNotInTheTable) {
+    try {
+        scan({"in.wav", "--outptu", "x"});
+        FAIL() << "--outptu accepted";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), "unknown option --outptu; did you mean --output?");
+    }
+}
+
+// An unlisted option is taken but never offered as a spelling hint.
+TEST(ToolsTableScanner, NeverHintsAnUnlistedOption) {
+    try {
+        scan({"--secrte", "1"});
+        FAIL() << "--secrte accepted";
+    } catch (const UsageError& error) {
+        EXPECT_STREQ(error.what(), "unknown option --secrte");
+    }
+}
+
+TEST(ToolsTableScanner, AListedOptionLeftUnreadIsAProgramFault) {
+    std::vector<std::string> words = {"cmd", "--double"};
+    std::vector<char*> argv = {words[0].data(), words[1].data()};
+    ArgumentScanner args(2, argv.data(), sampleTable());
+    ASSERT_TRUE(args.next());
+    EXPECT_THROW(args.unhandledOption(), std::logic_error);
 }
 
 }  // namespace

@@ -108,13 +108,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "cannot write {dir}/no/such/dir/out.wav: No such file or directory"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-TEST(ToolsCliBasics, HelpListsTheCommandsAndOptions) {
+TEST(ToolsCliBasics, HelpListsTheCommands) {
   const ProcessResult r = runRender({"--help"});
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* part : {"Usage:", "render", "info", "params", "chunk", "--block", "--double", "--param",
-                           "--chunk", "--save-chunk", "--compensate-latency", "Exit codes"})
+  for (const char* part : {"Usage:", "render", "info", "params", "chunk", "render --help", "Exit codes"})
     EXPECT_TRUE(contains(r.out, part)) << part;
   EXPECT_EQ(runRender({"help"}).out, r.out);
+}
+
+TEST(ToolsCliBasics, RenderHelpListsItsOptions) {
+  const ProcessResult r = runRender({"render", "--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* part : {"Usage: vodrin-render [render]", "--block", "--double", "--param", "--chunk",
+                           "--save-chunk", "--compensate-latency", "demo.wav"})
+    EXPECT_TRUE(contains(r.out, part)) << part;
   EXPECT_EQ(runRender({"render", "-h"}).out, r.out);
 }
 

@@ -2,31 +2,12 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
-#ifdef WINDOW_TEST_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
-
-// Cairo and fontconfig keep font caches for the life of the process (the
-// editor's read-out draws text, in this process or in a plug-in it loads);
-// dropping them after the last test lets the leak checker see only what the
-// code under test leaves behind.
-class FontCaches : public ::testing::Environment {
-public:
-    void TearDown() override {
-        cairo_debug_reset_static_data();
-#ifdef WINDOW_TEST_HAVE_FONTCONFIG
-        FcFini();
-#endif
-    }
-};
-
-const ::testing::Environment* const fontCaches = ::testing::AddGlobalTestEnvironment(new FontCaches);
 
 Picture fromSurface(cairo_surface_t* surface) {
     Picture picture;

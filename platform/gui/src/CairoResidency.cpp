@@ -20,4 +20,11 @@ void keepCairoResident() {
     });
 }
 
+namespace {
+// Pinned as soon as the module is loaded, not only once it draws: cairo's
+// pixman allocates tables when it is loaded, so a host that scans the module
+// (loads, queries, unloads) would otherwise lose them on every scan.
+[[maybe_unused]] const bool pinnedAtLoad = (keepCairoResident(), true);
+}  // namespace
+
 }  // namespace VSTGUI

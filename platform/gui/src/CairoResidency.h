@@ -1,4 +1,4 @@
-// Keeps cairo loaded for the rest of the process once the kit has used it.
+// Keeps cairo loaded for the rest of the process from the kit's load on.
 #pragma once
 
 namespace VSTGUI {

@@ -18,33 +18,26 @@ namespace {
 
 constexpr VstInt32 kRealtimeProcessLevel = 2;
 
-const char kBenchUsage[] =
-    "Usage: vodrin-render bench PLUGIN.so [OPTIONS]\n"
-    "Times the plug-in on generated noise (-12 dBFS) and prints, per repeat and\n"
-    "as the median of the repeats, the nanoseconds it takes per frame (all\n"
-    "channels of one sample time) and the realtime factor (seconds of audio\n"
-    "processed per second, on one core). Half a second of audio is processed\n"
-    "first, untimed.\n"
-    "\n"
-    "  -r, --rate HZ           sample rate (default 44100)\n"
-    "  -b, --block N           frames per process call, 1 to 65536 (default 512)\n"
-    "      --channels C        plug-in inputs fed with noise, the rest silence\n"
-    "                          (default: all)\n"
-    "      --seconds S         seconds of audio per repeat (default 10)\n"
-    "      --repeats N         how many timed repeats (default 5)\n"
-    "      --double            process in double precision\n"
-    "      --param NAME=VALUE  set a parameter first (repeatable)\n"
-    "      --chunk FILE        restore this state chunk first\n"
-    "\n"
-    "The last line, \"median: ...\", is the one to compare plug-ins by; run them\n"
-    "on an otherwise idle machine.\n";
+std::string benchUsage() {
+    return "Usage: vodrin-render bench PLUGIN.so [OPTIONS]\n"
+           "Times the plug-in on generated noise (-12 dBFS) and prints, per repeat and\n"
+           "as the median of the repeats, the nanoseconds it takes per frame (all\n"
+           "channels of one sample time) and the realtime factor (seconds of audio\n"
+           "processed per second, on one core). Half a second of audio is processed\n"
+           "first, untimed.\n"
+           "\n" +
+           formatOptions(benchOptionTable()) +
+           "\n"
+           "The last line, \"median: ...\", is the one to compare plug-ins by; run them\n"
+           "on an otherwise idle machine.\n";
+}
 
 }  // namespace
 
 int benchCommand(int argc, char** argv) {
     const BenchOptions options = parseBenchOptions(argc, argv);
     if (options.help) {
-        std::fputs(kBenchUsage, stdout);
+        std::fputs(benchUsage().c_str(), stdout);
         return kExitOk;
     }
     const std::string path = resolvePluginPath(options.plugin.plugin);

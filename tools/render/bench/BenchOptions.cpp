@@ -6,9 +6,29 @@
 
 namespace vodrin::render {
 
+const OptionTable& benchOptionTable() {
+    static const OptionTable table = {
+        kPluginOption,
+        {"-r", "--rate", "HZ", "sample rate (default 44100)"},
+        {"-b", "--block", "N", "frames per process call, 1 to 65536 (default 512)"},
+        {nullptr, "--channels", "C",
+         "plug-in inputs fed with noise, the rest silence\n"
+         "(default: all)"},
+        {nullptr, "--seconds", "S", "seconds of audio per repeat (default 10)"},
+        {nullptr, "--repeats", "N", "how many timed repeats (default 5)"},
+        {nullptr, "--double", nullptr, "process in double precision"},
+        {nullptr, "--param", "NAME=VALUE", "set a parameter first (repeatable)"},
+        kChunkOption,
+        // Refused with its reason rather than as unknown.
+        {nullptr, "--save-chunk", "FILE", nullptr},
+        kHelpOption,
+    };
+    return table;
+}
+
 BenchOptions parseBenchOptions(int argc, char** argv) {
     BenchOptions options;
-    ArgumentScanner args(argc, argv);
+    ArgumentScanner args(argc, argv, benchOptionTable());
     while (args.next()) {
         if (!args.isOption()) {
             setPositionalPlugin(options.plugin, args.word());
@@ -34,8 +54,7 @@ BenchOptions parseBenchOptions(int argc, char** argv) {
         } else if (args.is({"--double"})) {
             options.doublePrecision = args.flag();
         } else {
-            args.unknownOption({"--help", "--rate", "--block", "--channels", "--seconds",
-                                "--repeats", "--double", "--plugin", "--param", "--chunk"});
+            args.unhandledOption();
         }
     }
     return options;

@@ -20,6 +20,9 @@ constexpr double kMinBenchSeconds = 0.01;
 constexpr double kMaxBenchSeconds = 3600.0;
 constexpr int kMaxBenchRepeats = 1000;
 
+// Every option it takes, with its help.
+const OptionTable& benchOptionTable();
+
 // Throws UsageError naming the offending argument.
 BenchOptions parseBenchOptions(int argc, char** argv);
 

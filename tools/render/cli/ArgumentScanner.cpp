@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "Spelling.h"
 #include "UsageError.h"
@@ -25,6 +26,8 @@ bool ArgumentScanner::next() {
             hasInlineValue = true;
             current.resize(equals);
         }
+        if (option && table != nullptr && findOption(*table, current) == nullptr)
+            unknownOption(listedOptionNames(*table));
         return true;
     }
     return false;
@@ -50,6 +53,10 @@ bool ArgumentScanner::flag() const {
 
 void ArgumentScanner::unknownOption(const std::vector<std::string>& known) const {
     throw UsageError("unknown option " + current + didYouMean(current, known));
+}
+
+void ArgumentScanner::unhandledOption() const {
+    throw std::logic_error("option " + current + " is listed but not read");
 }
 
 bool looksNumeric(const std::string& text) {

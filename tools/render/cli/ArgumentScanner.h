@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "OptionTable.h"
+
 namespace vodrin::render {
 
 class ArgumentScanner {
 public:
     // Scans argv[1..argc-1].
     ArgumentScanner(int argc, char** argv) : argc(argc), argv(argv) {}
+    // The same, taking only the options in `table`: next() throws UsageError
+    // "unknown option X" (with the nearest listed one) for any other.
+    ArgumentScanner(int argc, char** argv, const OptionTable& table)
+        : argc(argc), argv(argv), table(&table) {}
 
     // Moves to the next word; false when there is none.
     bool next();
@@ -29,10 +35,14 @@ public:
     void noValue() const { flag(); }
     // Throws UsageError "unknown option X", with the nearest of `known` as a hint.
     [[noreturn]] void unknownOption(const std::vector<std::string>& known) const;
+    // For a parser that met an option its table lists but it does not read:
+    // a fault of the program, not of the command line (throws std::logic_error).
+    [[noreturn]] void unhandledOption() const;
 
 private:
     int argc;
     char** argv;
+    const OptionTable* table = nullptr;
     int index = 0;
     bool onlyPositional = false;
     bool option = false;

@@ -79,11 +79,22 @@ void printChunk(const std::vector<uint8_t>& chunk) {
   std::printf("chunk: %zu bytes\n%s", chunk.size(), hexDump(chunk).c_str());
 }
 
+// A command's usage: its own first lines, then the options the three share.
+std::string inspectUsage(const char* command, const char* what) {
+  return std::string("Usage: vodrin-render ") + command + " [PLUGIN.so] [OPTIONS]\n" + what +
+         "\n"
+         "The plug-in is loaded, configured (--chunk, then --param) and prepared\n"
+         "at --rate and --block first; without PLUGIN it is ~/.vst/vodrin-filter.so,\n"
+         "then the one in the build tree.\n"
+         "\n" +
+         formatOptions(inspectOptionTable());
+}
+
 template <typename Print>
-int inspect(int argc, char** argv, Print print) {
+int inspect(int argc, char** argv, const std::string& usage, Print print) {
   const InspectOptions options = parseInspectOptions(argc, argv);
   if (options.help) {
-    std::fputs(usageText().c_str(), stdout);
+    std::fputs(usage.c_str(), stdout);
     return kExitOk;
   }
   const std::string path = resolvePluginPath(options.plugin.plugin);
@@ -102,7 +113,12 @@ int inspect(int argc, char** argv, Print print) {
 }  // namespace
 
 int infoCommand(int argc, char** argv) {
-  return inspect(argc, argv, [](PluginInstance& plugin) {
+  const std::string usage = inspectUsage(
+      "info",
+      "Prints what the plug-in says about itself: identity, flags, channels,\n"
+      "programs, latency and tail, every parameter (as params does) and its\n"
+      "state chunk in hex (as chunk does).\n");
+  return inspect(argc, argv, usage, [](PluginInstance& plugin) {
     printIdentity(plugin);
     printParameters(plugin);
     if (plugin.hasFlag(effFlagsProgramChunks))
@@ -112,10 +128,21 @@ int infoCommand(int argc, char** argv) {
   });
 }
 
-int paramsCommand(int argc, char** argv) { return inspect(argc, argv, printParameters); }
+int paramsCommand(int argc, char** argv) {
+  const std::string usage = inspectUsage(
+      "params",
+      "Prints every parameter: its index, name, label, display text, value and\n"
+      "whether it is automatable, and the properties the plug-in gives for it.\n");
+  return inspect(argc, argv, usage, printParameters);
+}
 
 int chunkCommand(int argc, char** argv) {
-  return inspect(argc, argv, [](PluginInstance& plugin) { printChunk(plugin.getChunk(true)); });
+  const std::string usage = inspectUsage(
+      "chunk",
+      "Prints the plug-in's state chunk (its whole state, as a host saves it) in\n"
+      "hex; --save-chunk also stores it in a file.\n");
+  return inspect(argc, argv, usage,
+                 [](PluginInstance& plugin) { printChunk(plugin.getChunk(true)); });
 }
 
 }  // namespace vodrin::render

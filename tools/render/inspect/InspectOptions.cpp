@@ -5,9 +5,22 @@
 
 namespace vodrin::render {
 
+const OptionTable& inspectOptionTable() {
+    static const OptionTable table = {
+        kPluginOption,
+        {"-r", "--rate", "HZ", "sample rate the plug-in is prepared with (default\n44100)"},
+        {"-b", "--block", "N", "block size it is prepared with, 1 to 65536\n(default 512)"},
+        kParamOption,
+        kChunkOption,
+        kSaveChunkOption,
+        kHelpOption,
+    };
+    return table;
+}
+
 InspectOptions parseInspectOptions(int argc, char** argv) {
     InspectOptions options;
-    ArgumentScanner args(argc, argv);
+    ArgumentScanner args(argc, argv, inspectOptionTable());
     while (args.next()) {
         if (!args.isOption()) {
             setPositionalPlugin(options.plugin, args.word());
@@ -19,9 +32,7 @@ InspectOptions parseInspectOptions(int argc, char** argv) {
         } else if (args.is({"-b", "--block"})) {
             options.blockSize = parseWhole("--block", args.value(), 1, kMaxBlockSize);
         } else {
-            std::vector<std::string> names = {"--help", "--rate", "--block"};
-            for (const std::string& name : pluginOptionNames()) names.push_back(name);
-            args.unknownOption(names);
+            args.unhandledOption();
         }
     }
     return options;

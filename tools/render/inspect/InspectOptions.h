@@ -16,6 +16,9 @@ struct InspectOptions {
     bool help = false;
 };
 
+// Every option info, params and chunk take, with its help.
+const OptionTable& inspectOptionTable();
+
 // Throws UsageError naming the offending argument.
 InspectOptions parseInspectOptions(int argc, char** argv);
 

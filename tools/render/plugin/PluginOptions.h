@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "OptionTable.h"
 #include "ParameterSetting.h"
 
 namespace vodrin::render {
@@ -25,8 +26,12 @@ enum class ChunkOptions { accepted, refused };
 bool readPluginOption(ArgumentScanner& args, PluginOptions& options,
                       ChunkOptions chunks = ChunkOptions::accepted);
 
-// Their names, for "did you mean" hints.
-std::vector<std::string> pluginOptionNames(ChunkOptions chunks = ChunkOptions::accepted);
+// Their lines in a command's option table, and the help option's.
+extern const OptionSpec kPluginOption;
+extern const OptionSpec kParamOption;
+extern const OptionSpec kChunkOption;
+extern const OptionSpec kSaveChunkOption;
+extern const OptionSpec kHelpOption;
 
 // Names the plug-in from a positional word; UsageError when it is named twice.
 void setPositionalPlugin(PluginOptions& options, const std::string& word);

@@ -68,12 +68,44 @@ std::unique_ptr<AudioFileReader> openInput(const std::string& path, bool allowTr
     return reader;
 }
 
+std::string containerList() {
+    std::string list;
+    for (const std::string& name : writableContainers()) list += (list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+std::string renderUsage() {
+    return "Usage: vodrin-render [render] [OPTIONS] [INPUT]\n"
+           "Renders INPUT (a WAV, FLAC, AIFF or Ogg file) through the plug-in to the\n"
+           "-o file, in the container its extension names or --format gives\n"
+           "(" +
+           containerList() +
+           "), with the input's sample format, rate,\n"
+           "channel count and length. Without INPUT a built-in demo (noise bursts,\n"
+           "then a sine sweep from 20 Hz to 20 kHz) is rendered, to demo.wav unless\n"
+           "-o names another file.\n"
+           "\n" +
+           formatOptions(renderOptionTable()) +
+           "\n"
+           "Channels: a mono file feeds every plug-in input and is written from the\n"
+           "plug-in's first output; a file with more channels feeds the inputs one to\n"
+           "one (spare inputs get silence) and is written from the same outputs. A file\n"
+           "with more channels than the plug-in has inputs or outputs is refused.\n"
+           "\n"
+           "Files: no output may be a file the command reads (the input, the plug-in,\n"
+           "the chunk) or another output. Each output is written under a temporary\n"
+           "name beside it and takes its name only when complete.\n"
+           "\n"
+           "A render whose output reaches full scale says how many samples did and\n"
+           "the peak level.\n";
+}
+
 }  // namespace
 
 int renderCommand(int argc, char** argv) {
     const RenderOptions options = parseRenderOptions(argc, argv);
     if (options.help) {
-        std::fputs(usageText().c_str(), stdout);
+        std::fputs(renderUsage().c_str(), stdout);
         return kExitOk;
     }
     if (options.positional.size() > 1) throw UsageError("render takes one input file at most");

@@ -4,31 +4,41 @@
 
 namespace vodrin::render {
 
-namespace {
-
-const std::vector<std::string>& renderOptionNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all = {"--help",
-                                        "--output",
-                                        "--format",
-                                        "--block",
-                                        "--rate",
-                                        "--double",
-                                        "--compensate-latency",
-                                        "--allow-truncated",
-                                        "--gain",
-                                        "--normalize"};
-        for (const std::string& name : pluginOptionNames()) all.push_back(name);
-        return all;
-    }();
-    return names;
+const OptionTable& renderOptionTable() {
+    static const OptionTable table = {
+        {"-p", "--plugin", "FILE",
+         "the plug-in .so (default: ~/.vst/vodrin-filter.so,\n"
+         "then the one in the build tree)"},
+        {"-o", "--output", "FILE",
+         "output audio file (required with INPUT; demo.wav\n"
+         "for the demo)"},
+        {nullptr, "--format", "NAME", "the output's container whatever its extension"},
+        {"-b", "--block", "N", "block size in frames, 1 to 65536 (default 512)"},
+        {"-r", "--rate", "HZ", "sample rate of the demo (default 44100)"},
+        {nullptr, "--double", nullptr,
+         "process in double precision (refused when the\n"
+         "plug-in cannot)"},
+        kParamOption,
+        kChunkOption,
+        kSaveChunkOption,
+        {nullptr, "--compensate-latency", nullptr,
+         "drop the plug-in's first initialDelay output frames\n"
+         "and flush its tail, so output lines up with input"},
+        {nullptr, "--gain", "DB", "scale the output by DB decibels before writing"},
+        {nullptr, "--normalize", "DB",
+         "scale the whole output so its peak is DB dBFS\n"
+         "(rendered first into a scratch file beside it)"},
+        {nullptr, "--allow-truncated", nullptr,
+         "render an input that ends before its header says\n"
+         "(refused otherwise)"},
+        kHelpOption,
+    };
+    return table;
 }
-
-}  // namespace
 
 RenderOptions parseRenderOptions(int argc, char** argv) {
     RenderOptions options;
-    ArgumentScanner args(argc, argv);
+    ArgumentScanner args(argc, argv, renderOptionTable());
     while (args.next()) {
         if (!args.isOption()) {
             options.positional.push_back(args.word());
@@ -62,7 +72,7 @@ RenderOptions parseRenderOptions(int argc, char** argv) {
             if (options.normalizeDb < -kMaxGainDb || options.normalizeDb > 0.0)
                 throw UsageError("--normalize expects a peak in dBFS from -96 to 0, not " + peak);
         } else {
-            args.unknownOption(renderOptionNames());
+            args.unhandledOption();
         }
     }
     if (options.normalize && options.gainDb != 0.0)

@@ -30,6 +30,9 @@ struct RenderOptions {
 constexpr int kMaxBlockSize = 65536;
 constexpr double kMaxGainDb = 96.0;
 
+// Every option render takes, with its help.
+const OptionTable& renderOptionTable();
+
 // Parses argv[1..argc-1]. Throws UsageError naming the offending argument.
 RenderOptions parseRenderOptions(int argc, char** argv);
 

@@ -8,7 +8,7 @@
 
 #include "Commands.h"
 #include "FileIdentity.h"
-#include "FontCaches.h"
+#include "window/FontCaches.h"
 #include "FrequencyResponse.h"
 #include "HostError.h"
 #include "PluginInstance.h"
@@ -24,25 +24,16 @@ using vodrin::host::PluginInstance;
 
 namespace {
 
-const char kResponseUsage[] =
-    "Usage: vodrin-render response PLUGIN.so -o FILE.png [OPTIONS]\n"
-    "Measures the plug-in's frequency response from its impulse response and\n"
-    "draws it: one curve per --setting (the defaults when none is given).\n"
-    "\n"
-    "  -o, --output FILE.png      the plot (required)\n"
-    "  -r, --rate HZ              sample rate (default 44100)\n"
-    "      --length N             impulse length, a power of two (default 16384)\n"
-    "      --setting \"NAME=V,...\" parameter values for one curve (repeatable): each\n"
-    "                             normalised 0..1 or the plug-in's text (\"6 dB\")\n"
-    "      --param NAME=VALUE     a value every curve starts from (repeatable)\n"
-    "      --phase                add a phase panel (latency removed)\n"
-    "      --csv FILE             also write frequency and one dB column per curve\n"
-    "      --range LOW:HIGH       the level axis in dB (default: fitted to the\n"
-    "                             curves; the top tenth of the band, where many\n"
-    "                             filters dip to a zero, sets no floor)\n"
-    "\n"
-    "The legend names each setting in the plug-in's words (\"EQ Gain 6.0 dB\"); the\n"
-    "CSV's columns keep the settings as given.\n";
+std::string responseUsage() {
+  return "Usage: vodrin-render response PLUGIN.so -o FILE.png [OPTIONS]\n"
+         "Measures the plug-in's frequency response from its impulse response and\n"
+         "draws it: one curve per --setting (the defaults when none is given).\n"
+         "\n" +
+         formatOptions(responseOptionTable()) +
+         "\n"
+         "The legend names each setting in the plug-in's words (\"EQ Gain 6.0 dB\"); the\n"
+         "CSV's columns keep the settings as given.\n";
+}
 
 // The legend's text: the setting as given on the command line.
 std::string curveLabel(const ResponseSetting& setting) {
@@ -111,10 +102,10 @@ std::string titleOf(const std::string& path) {
 }  // namespace
 
 int responseCommand(int argc, char** argv) {
-  const FontCacheRelease releaseAtExit;
+  const window::FontCacheRelease releaseAtExit;
   const ResponseOptions options = parseResponseOptions(argc, argv);
   if (options.help) {
-    std::fputs(kResponseUsage, stdout);
+    std::fputs(responseUsage().c_str(), stdout);
     return kExitOk;
   }
   const std::string path = resolvePluginPath(options.plugin.plugin);

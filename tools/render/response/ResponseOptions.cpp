@@ -27,6 +27,27 @@ void parseRange(const std::string& text, ResponseOptions& options) {
 
 }  // namespace
 
+const OptionTable& responseOptionTable() {
+    static const OptionTable table = {
+        kPluginOption,
+        {"-o", "--output", "FILE.png", "the plot (required)"},
+        {"-r", "--rate", "HZ", "sample rate (default 44100)"},
+        {nullptr, "--length", "N", "impulse length, a power of two (default 16384)"},
+        {nullptr, "--setting", "\"NAME=V,...\"",
+         "parameter values for one curve (repeatable): each\n"
+         "normalised 0..1 or the plug-in's text (\"6 dB\")"},
+        {nullptr, "--param", "NAME=VALUE", "a value every curve starts from (repeatable)"},
+        {nullptr, "--phase", nullptr, "add a phase panel (latency removed)"},
+        {nullptr, "--csv", "FILE", "also write frequency and one dB column per curve"},
+        {nullptr, "--range", "LOW:HIGH",
+         "the level axis in dB (default: fitted to the\n"
+         "curves; the top tenth of the band, where many\n"
+         "filters dip to a zero, sets no floor)"},
+        kHelpOption,
+    };
+    return table;
+}
+
 ResponseSetting parseResponseSetting(const std::string& text) {
     ResponseSetting setting;
     setting.text = text;
@@ -44,7 +65,7 @@ ResponseSetting parseResponseSetting(const std::string& text) {
 
 ResponseOptions parseResponseOptions(int argc, char** argv) {
     ResponseOptions options;
-    ArgumentScanner args(argc, argv);
+    ArgumentScanner args(argc, argv, responseOptionTable());
     while (args.next()) {
         if (!args.isOption()) {
             setPositionalPlugin(options.plugin, args.word());
@@ -70,11 +91,7 @@ ResponseOptions parseResponseOptions(int argc, char** argv) {
         } else if (args.is({"--range"})) {
             parseRange(args.value(), options);
         } else {
-            std::vector<std::string> names = {"--help",    "--output", "--rate", "--length",
-                                              "--setting", "--phase",  "--csv",  "--range"};
-            for (const std::string& name : pluginOptionNames(ChunkOptions::refused))
-                names.push_back(name);
-            args.unknownOption(names);
+            args.unhandledOption();
         }
     }
     if (!options.help && options.output.empty()) throw UsageError("-o FILE.png is required");

@@ -31,6 +31,9 @@ struct ResponseOptions {
 constexpr int kMinResponseLength = 256;
 constexpr int kMaxResponseLength = 1 << 22;
 
+// Every option it takes, with its help.
+const OptionTable& responseOptionTable();
+
 // Throws UsageError naming the offending argument.
 ResponseOptions parseResponseOptions(int argc, char** argv);
 

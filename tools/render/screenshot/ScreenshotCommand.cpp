@@ -12,7 +12,7 @@
 
 #include "Commands.h"
 #include "FileIdentity.h"
-#include "FontCaches.h"
+#include "window/FontCaches.h"
 #include "HostError.h"
 #include "PluginInstance.h"
 #include "PluginSetup.h"
@@ -32,21 +32,13 @@ constexpr int kIdleIntervalMs = 20;  // 50 idle calls a second, as hosts do
 constexpr int kGrabIntervalMs = 160;
 constexpr int kMaxEditorSide = 8192;
 
-const char kScreenshotUsage[] =
-    "Usage: vodrin-render screenshot PLUGIN.so -o FILE.png [OPTIONS]\n"
-    "Opens the plug-in's editor in a window of ours and writes what it shows.\n"
-    "Without DISPLAY a private Xvfb is started for the time it takes.\n"
-    "\n"
-    "  -o, --output FILE.png   the picture (required)\n"
-    "      --param NAME=VALUE  set a parameter first (repeatable): VALUE is\n"
-    "                          normalised 0..1 or the plug-in's text (\"6 dB\")\n"
-    "      --chunk FILE        restore this state chunk first\n"
-    "      --save-chunk FILE   store the state chunk afterwards\n"
-    "      --idle-ms N         the longest the editor may take to draw (default\n"
-    "                          5000); the grab is taken as soon as two grabs in a\n"
-    "                          row agree\n"
-    "      --pointer X,Y       rest the pointer on this point of the editor\n"
-    "                          (to show what it shows on hover)\n";
+std::string screenshotUsage() {
+  return "Usage: vodrin-render screenshot PLUGIN.so -o FILE.png [OPTIONS]\n"
+         "Opens the plug-in's editor in a window of ours and writes what it shows.\n"
+         "Without DISPLAY a private Xvfb is started for the time it takes.\n"
+         "\n" +
+         formatOptions(screenshotOptionTable());
+}
 
 struct EditorSize {
   int width = 0;
@@ -172,10 +164,10 @@ Pixels grabEditor(PluginInstance& plugin, const ScreenshotOptions& options) {
 
 int screenshotCommand(int argc, char** argv) {
   // Editors draw text: their fonts' caches go when the command ends.
-  const FontCacheRelease releaseAtExit;
+  const window::FontCacheRelease releaseAtExit;
   const ScreenshotOptions options = parseScreenshotOptions(argc, argv);
   if (options.help) {
-    std::fputs(kScreenshotUsage, stdout);
+    std::fputs(screenshotUsage().c_str(), stdout);
     return kExitOk;
   }
   const std::string path = resolvePluginPath(options.plugin.plugin);

@@ -5,9 +5,28 @@
 
 namespace vodrin::render {
 
+const OptionTable& screenshotOptionTable() {
+    static const OptionTable table = {
+        kPluginOption,
+        {"-o", "--output", "FILE.png", "the picture (required)"},
+        kParamOption,
+        kChunkOption,
+        kSaveChunkOption,
+        {nullptr, "--idle-ms", "N",
+         "the longest the editor may take to draw (default\n"
+         "5000); the grab is taken as soon as two grabs in a\n"
+         "row agree"},
+        {nullptr, "--pointer", "X,Y",
+         "rest the pointer on this point of the editor\n"
+         "(to show what it shows on hover)"},
+        kHelpOption,
+    };
+    return table;
+}
+
 ScreenshotOptions parseScreenshotOptions(int argc, char** argv) {
     ScreenshotOptions options;
-    ArgumentScanner args(argc, argv);
+    ArgumentScanner args(argc, argv, screenshotOptionTable());
     while (args.next()) {
         if (!args.isOption()) {
             setPositionalPlugin(options.plugin, args.word());
@@ -26,9 +45,7 @@ ScreenshotOptions parseScreenshotOptions(int argc, char** argv) {
             options.pointerY = parseWhole("--pointer", value.substr(comma + 1), 0, 32767);
             options.pointerGiven = true;
         } else {
-            std::vector<std::string> names = {"--help", "--output", "--idle-ms", "--pointer"};
-            for (const std::string& name : pluginOptionNames()) names.push_back(name);
-            args.unknownOption(names);
+            args.unhandledOption();
         }
     }
     if (!options.help && options.output.empty()) throw UsageError("-o FILE.png is required");

@@ -20,6 +20,9 @@ struct ScreenshotOptions {
 
 constexpr int kMaxIdleMs = 60000;
 
+// Every option it takes, with its help.
+const OptionTable& screenshotOptionTable();
+
 // Throws UsageError naming the offending argument.
 ScreenshotOptions parseScreenshotOptions(int argc, char** argv);
 

@@ -5,7 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-namespace vodrin::render {
+namespace vodrin::window {
 
 void releaseFontCaches() {
   cairo_debug_reset_static_data();
@@ -14,4 +14,4 @@ void releaseFontCaches() {
 #endif
 }
 
-}  // namespace vodrin::render
+}  // namespace vodrin::window

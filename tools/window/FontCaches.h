@@ -3,7 +3,7 @@
 // so that leak reports show only what is really lost.
 #pragma once
 
-namespace vodrin::render {
+namespace vodrin::window {
 
 void releaseFontCaches();
 
@@ -15,4 +15,4 @@ struct FontCacheRelease {
   ~FontCacheRelease() { releaseFontCaches(); }
 };
 
-}  // namespace vodrin::render
+}  // namespace vodrin::window
