@@ -51,7 +51,7 @@ void PrintTo(const FormatCase& fc, std::ostream* out) {
 // Ardour cannot load a module built with a sanitizer runtime, and the module
 // here is built with the same flags as this test.
 bool builtWithSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef VODRIN_SANITIZED_BUILD
     return true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)

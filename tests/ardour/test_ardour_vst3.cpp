@@ -70,7 +70,7 @@ protected:
         struct stat st {};
         if (stat(SCANNER, &st) != 0 || !ardourtest::ardourAvailable())
             GTEST_SKIP() << "Ardour 7 is not installed";
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef VODRIN_SANITIZED_BUILD
         GTEST_SKIP() << "Ardour cannot load a sanitizer build";
 #endif
         ASSERT_TRUE(tooltest::fileExists(MODULE)) << MODULE;

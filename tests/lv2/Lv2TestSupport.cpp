@@ -62,7 +62,7 @@ bool haveTool(const std::string& name) {
 }
 
 bool builtWithSanitizer() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef VODRIN_SANITIZED_BUILD
     return true;
 #else
     return false;
