@@ -12,22 +12,16 @@
 #include <limits>
 #include <utility>
 
+#include "LV2Features.h"
 #include "LV2Uris.h"
 
 namespace {
-
-const void* findFeature(const LV2_Feature* const* features, const char* uri) {
-    if (features == nullptr) return nullptr;
-    for (const LV2_Feature* const* f = features; *f != nullptr; ++f)
-        if ((*f)->URI != nullptr && std::strcmp((*f)->URI, uri) == 0) return (*f)->data;
-    return nullptr;
-}
 
 // The host's largest block from its options (the nominal one when it gives
 // no largest), or 0 when it tells neither.
 int32_t announcedBlockSize(const LV2_Feature* const* features, const LV2_URID_Map* map) {
     const auto* options =
-        static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
+        static_cast<const LV2_Options_Option*>(findLV2Feature(features, LV2_OPTIONS__options));
     if (options == nullptr || map == nullptr) return 0;
     const LV2_URID maxKey = map->map(map->handle, LV2_BUF_SIZE__maxBlockLength);
     const LV2_URID nominalKey = map->map(map->handle, LV2_BUF_SIZE__nominalBlockLength);
@@ -49,7 +43,7 @@ LV2Adapter* LV2Adapter::create(double sampleRate, const LV2_Feature* const* feat
     if (!std::isfinite(sampleRate) || sampleRate <= 0.0 ||
         sampleRate > static_cast<double>(std::numeric_limits<float>::max()))
         return nullptr;
-    const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
+    const auto* map = static_cast<const LV2_URID_Map*>(findLV2Feature(features, LV2_URID__map));
     int32_t blockSize = announcedBlockSize(features, map);
     if (blockSize <= 0) blockSize = DEFAULT_BLOCK_SIZE;
     std::unique_ptr<QNPlugin> plugin = QNPlugin::create(nullptr);

@@ -37,28 +37,12 @@ Vst3EditController::~Vst3EditController() {
 }
 
 tresult Vst3EditController::queryInterface(TUIDPtr iid, void** obj) {
-    if (obj == nullptr) return kInvalidArgument;
-    if (uidEquals(iid, FUnknown_iid) || uidEquals(iid, IPluginBase_iid) ||
-        uidEquals(iid, IEditController_iid)) {
-        *obj = static_cast<IEditController*>(this);
-    } else if (uidEquals(iid, IEditController2_iid)) {
-        *obj = static_cast<IEditController2*>(this);
-    } else {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    addRef();
-    return kResultOk;
-}
-
-uint32 Vst3EditController::addRef() {
-    return ++references;
-}
-
-uint32 Vst3EditController::release() {
-    uint32 left = --references;
-    if (left == 0) delete this;
-    return left;
+    IEditController* controller = this;
+    return answerQuery(*this, iid, obj,
+                       {{FUnknown_iid, controller},
+                        {IPluginBase_iid, controller},
+                        {IEditController_iid, controller},
+                        {IEditController2_iid, static_cast<IEditController2*>(this)}});
 }
 
 tresult Vst3EditController::initialize(FUnknown*) {
@@ -72,15 +56,7 @@ tresult Vst3EditController::terminate() {
 }
 
 tresult Vst3EditController::setComponentState(IBStream* state) {
-    if (state == nullptr) return kInvalidArgument;
-    try {
-        std::vector<uint8_t> bytes = readStateChunk(state);
-        return plugin->restoreState(bytes.data(), static_cast<int32_t>(bytes.size()))
-                   ? kResultOk
-                   : kResultFalse;
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    return restoreStateFrom(state, *plugin);
 }
 
 // The controller keeps nothing beyond the component's state.

@@ -11,20 +11,19 @@
 
 #include "QNPlugin.h"
 #include "Vst3Controller.h"
+#include "Vst3Object.h"
 #include "Vst3Parameters.h"
 
 namespace vst3adapter {
 
-class Vst3EditController final : public vst3::IEditController,
-                                 public vst3::IEditController2,
-                                 public QNPluginHost {
+class Vst3EditController final
+    : public Vst3RefCounted<Vst3EditController, vst3::IEditController, vst3::IEditController2>,
+      public QNPluginHost {
 public:
     // Throws std::bad_alloc; null plug-in (no effect) throws std::runtime_error.
     Vst3EditController();
 
     vst3::tresult queryInterface(vst3::TUIDPtr iid, void** obj) override;
-    vst3::uint32 addRef() override;
-    vst3::uint32 release() override;
 
     vst3::tresult initialize(vst3::FUnknown* context) override;
     vst3::tresult terminate() override;
@@ -60,10 +59,10 @@ public:
     void viewGone() { viewOpen = false; }
 
 private:
+    friend Vst3RefCounted;
     ~Vst3EditController() override;
     bool displayText(int32_t target, float value, char* text, int32_t length);
 
-    std::atomic<vst3::uint32> references{1};
     std::unique_ptr<QNPlugin> plugin;
     // A second core that only answers texts for values other than the current ones.
     std::unique_ptr<QNPlugin> textPlugin;

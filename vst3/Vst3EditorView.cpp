@@ -24,29 +24,12 @@ Vst3EditorView::~Vst3EditorView() {
 }
 
 tresult Vst3EditorView::queryInterface(TUIDPtr iid, void** obj) {
-    if (obj == nullptr) return kInvalidArgument;
-    if (uidEquals(iid, FUnknown_iid) || uidEquals(iid, IPlugView_iid)) {
-        *obj = static_cast<IPlugView*>(this);
-    } else if (uidEquals(iid, IEventHandler_iid)) {
-        *obj = static_cast<IEventHandler*>(this);
-    } else if (uidEquals(iid, ITimerHandler_iid)) {
-        *obj = static_cast<ITimerHandler*>(this);
-    } else {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    addRef();
-    return kResultOk;
-}
-
-uint32 Vst3EditorView::addRef() {
-    return ++references;
-}
-
-uint32 Vst3EditorView::release() {
-    uint32 left = --references;
-    if (left == 0) delete this;
-    return left;
+    IPlugView* view = this;
+    return answerQuery(*this, iid, obj,
+                       {{FUnknown_iid, view},
+                        {IPlugView_iid, view},
+                        {IEventHandler_iid, static_cast<IEventHandler*>(this)},
+                        {ITimerHandler_iid, static_cast<ITimerHandler*>(this)}});
 }
 
 tresult Vst3EditorView::isPlatformTypeSupported(FIDString type) {

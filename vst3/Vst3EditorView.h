@@ -14,15 +14,15 @@
 #include <atomic>
 
 #include "QNPluginEditor.h"
+#include "Vst3Object.h"
 #include "Vst3View.h"
 
 namespace vst3adapter {
 
 class Vst3EditController;
 
-class Vst3EditorView final : public vst3::IPlugView,
-                             public vst3::IEventHandler,
-                             public vst3::ITimerHandler {
+class Vst3EditorView final : public Vst3RefCounted<Vst3EditorView, vst3::IPlugView,
+                                                   vst3::IEventHandler, vst3::ITimerHandler> {
 public:
     // Milliseconds between timer ticks; the editor refreshes at most every 20 ms.
     static constexpr vst3::TimerInterval TIMER_PERIOD_MS = 20;
@@ -31,8 +31,6 @@ public:
     Vst3EditorView(QNEditor* editor, Vst3EditController* controller);
 
     vst3::tresult queryInterface(vst3::TUIDPtr iid, void** obj) override;
-    vst3::uint32 addRef() override;
-    vst3::uint32 release() override;
 
     vst3::tresult isPlatformTypeSupported(vst3::FIDString type) override;
     vst3::tresult attached(void* parent, vst3::FIDString type) override;
@@ -51,12 +49,12 @@ public:
     void onTimer() override;
 
 private:
+    friend Vst3RefCounted;
     ~Vst3EditorView();
     void detach();
     void idleEditor();
     bool currentSize(vst3::ViewRect& rect);
 
-    std::atomic<vst3::uint32> references{1};
     QNPluginEditor editor;
     Vst3EditController* controller;
     vst3::IPlugFrame* frame = nullptr;

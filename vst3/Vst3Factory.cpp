@@ -8,6 +8,7 @@
 #include "Vst3ClassIds.h"
 #include "Vst3EditController.h"
 #include "Vst3Ids.h"
+#include "Vst3Object.h"
 #include "Vst3Processor.h"
 #include "Vst3Text.h"
 
@@ -22,15 +23,12 @@ constexpr int32 CLASS_COUNT = 2;
 class Vst3Factory final : public IPluginFactory3 {
 public:
     tresult queryInterface(TUIDPtr iid, void** obj) override {
-        if (obj == nullptr) return kInvalidArgument;
-        if (uidEquals(iid, FUnknown_iid) || uidEquals(iid, IPluginFactory_iid) ||
-            uidEquals(iid, IPluginFactory2_iid) || uidEquals(iid, IPluginFactory3_iid)) {
-            *obj = static_cast<IPluginFactory3*>(this);
-            addRef();
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
+        IPluginFactory3* factory = this;
+        return answerQuery(*this, iid, obj,
+                           {{FUnknown_iid, factory},
+                            {IPluginFactory_iid, factory},
+                            {IPluginFactory2_iid, factory},
+                            {IPluginFactory3_iid, factory}});
     }
     // The factory lives as long as the module; the count only tells hosts' references apart.
     uint32 addRef() override { return ++references; }
@@ -47,22 +45,14 @@ public:
     int32 countClasses() override { return CLASS_COUNT; }
 
     tresult getClassInfo(int32 index, PClassInfo* info) override {
-        if (info == nullptr || index < 0 || index >= CLASS_COUNT) return kInvalidArgument;
-        std::memset(info, 0, sizeof *info);
-        std::memcpy(info->cid, classId(index).bytes, 16);
-        info->cardinality = kManyInstances;
-        copyToField(info->category, sizeof info->category, category(index));
+        if (!startClassInfo(index, info)) return kInvalidArgument;
         copyToField(info->name, sizeof info->name, getQNPluginIdentity().name);
         return kResultOk;
     }
 
     tresult getClassInfo2(int32 index, PClassInfo2* info) override {
-        if (info == nullptr || index < 0 || index >= CLASS_COUNT) return kInvalidArgument;
-        std::memset(info, 0, sizeof *info);
+        if (!startClassInfo(index, info)) return kInvalidArgument;
         const QNPluginIdentity& identity = getQNPluginIdentity();
-        std::memcpy(info->cid, classId(index).bytes, 16);
-        info->cardinality = kManyInstances;
-        copyToField(info->category, sizeof info->category, category(index));
         copyToField(info->name, sizeof info->name, identity.name);
         copyToField(info->subCategories, sizeof info->subCategories, subCategories(index));
         copyToField(info->vendor, sizeof info->vendor, identity.vendor);
@@ -72,12 +62,8 @@ public:
     }
 
     tresult getClassInfoUnicode(int32 index, PClassInfoW* info) override {
-        if (info == nullptr || index < 0 || index >= CLASS_COUNT) return kInvalidArgument;
-        std::memset(info, 0, sizeof *info);
+        if (!startClassInfo(index, info)) return kInvalidArgument;
         const QNPluginIdentity& identity = getQNPluginIdentity();
-        std::memcpy(info->cid, classId(index).bytes, 16);
-        info->cardinality = kManyInstances;
-        copyToField(info->category, sizeof info->category, category(index));
         copyToUtf16(info->name, 64, identity.name);
         copyToField(info->subCategories, sizeof info->subCategories, subCategories(index));
         copyToUtf16(info->vendor, 64, identity.vendor);
@@ -110,6 +96,17 @@ public:
     tresult setHostContext(FUnknown*) override { return kResultOk; }
 
 private:
+    // Clears info and fills what every form of a class's info holds; false
+    // for an index of no class or no info.
+    template <typename Info>
+    static bool startClassInfo(int32 index, Info* info) {
+        if (info == nullptr || index < 0 || index >= CLASS_COUNT) return false;
+        std::memset(info, 0, sizeof *info);
+        std::memcpy(info->cid, classId(index).bytes, 16);
+        info->cardinality = kManyInstances;
+        copyToField(info->category, sizeof info->category, category(index));
+        return true;
+    }
     static Uid classId(int32 index) {
         return index == 0 ? processorClassId() : controllerClassId();
     }

@@ -27,30 +27,14 @@ Vst3Processor::Vst3Processor() : plugin(QNPlugin::create(nullptr)) {
 }
 
 tresult Vst3Processor::queryInterface(TUIDPtr iid, void** obj) {
-    if (obj == nullptr) return kInvalidArgument;
-    if (uidEquals(iid, FUnknown_iid) || uidEquals(iid, IPluginBase_iid) ||
-        uidEquals(iid, IComponent_iid)) {
-        *obj = static_cast<IComponent*>(this);
-    } else if (uidEquals(iid, IAudioProcessor_iid)) {
-        *obj = static_cast<IAudioProcessor*>(this);
-    } else if (uidEquals(iid, IProcessContextRequirements_iid)) {
-        *obj = static_cast<IProcessContextRequirements*>(this);
-    } else {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    addRef();
-    return kResultOk;
-}
-
-uint32 Vst3Processor::addRef() {
-    return ++references;
-}
-
-uint32 Vst3Processor::release() {
-    uint32 left = --references;
-    if (left == 0) delete this;
-    return left;
+    IComponent* component = this;
+    return answerQuery(*this, iid, obj,
+                       {{FUnknown_iid, component},
+                        {IPluginBase_iid, component},
+                        {IComponent_iid, component},
+                        {IAudioProcessor_iid, static_cast<IAudioProcessor*>(this)},
+                        {IProcessContextRequirements_iid,
+                         static_cast<IProcessContextRequirements*>(this)}});
 }
 
 // Nothing of the host is needed; a second call is as harmless as the first.
@@ -111,15 +95,7 @@ tresult Vst3Processor::setActive(TBool) {
 }
 
 tresult Vst3Processor::setState(IBStream* state) {
-    if (state == nullptr) return kInvalidArgument;
-    try {
-        std::vector<uint8_t> bytes = readStateChunk(state);
-        return plugin->restoreState(bytes.data(), static_cast<int32_t>(bytes.size()))
-                   ? kResultOk
-                   : kResultFalse;
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    return restoreStateFrom(state, *plugin);
 }
 
 tresult Vst3Processor::getState(IBStream* state) {

@@ -9,21 +9,20 @@
 #include <memory>
 
 #include "QNPlugin.h"
+#include "Vst3Object.h"
 #include "Vst3Parameters.h"
 #include "Vst3Processing.h"
 
 namespace vst3adapter {
 
-class Vst3Processor final : public vst3::IComponent,
-                            public vst3::IAudioProcessor,
-                            public vst3::IProcessContextRequirements {
+class Vst3Processor final
+    : public Vst3RefCounted<Vst3Processor, vst3::IComponent, vst3::IAudioProcessor,
+                            vst3::IProcessContextRequirements> {
 public:
     // Throws std::bad_alloc; null plug-in (no effect) throws std::runtime_error.
     Vst3Processor();
 
     vst3::tresult queryInterface(vst3::TUIDPtr iid, void** obj) override;
-    vst3::uint32 addRef() override;
-    vst3::uint32 release() override;
 
     vst3::tresult initialize(vst3::FUnknown* context) override;
     vst3::tresult terminate() override;
@@ -55,13 +54,13 @@ public:
     vst3::uint32 getProcessContextRequirements() override;
 
 private:
+    friend Vst3RefCounted;
     ~Vst3Processor() = default;
     void applyChange(int32_t target, double value);
     template <typename Sample>
     void render(vst3::ProcessData& data, Sample** inputs, Sample** outputs);
     int32_t busChannels(vst3::BusDirection dir);
 
-    std::atomic<vst3::uint32> references{1};
     std::unique_ptr<QNPlugin> plugin;
     std::unique_ptr<Vst3Parameters> parameters;
     // The arrangements last accepted from the host (echoed back as given).

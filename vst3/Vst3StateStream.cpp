@@ -1,5 +1,7 @@
 #include "Vst3StateStream.h"
 
+#include "QNPlugin.h"
+
 namespace vst3adapter {
 
 namespace {
@@ -59,6 +61,18 @@ bool writeStateChunk(vst3::IBStream* stream, const std::vector<uint8_t>& bytes) 
         done += static_cast<size_t>(wrote);
     }
     return true;
+}
+
+vst3::tresult restoreStateFrom(vst3::IBStream* stream, QNPlugin& plugin) {
+    if (stream == nullptr) return vst3::kInvalidArgument;
+    try {
+        std::vector<uint8_t> bytes = readStateChunk(stream);
+        return plugin.restoreState(bytes.data(), static_cast<int32_t>(bytes.size()))
+                   ? vst3::kResultOk
+                   : vst3::kResultFalse;
+    } catch (...) {
+        return vst3::kOutOfMemory;
+    }
 }
 
 }  // namespace vst3adapter

@@ -11,6 +11,8 @@
 
 #include "Vst3Base.h"
 
+class QNPlugin;
+
 namespace vst3adapter {
 
 constexpr int32_t MAX_STATE_BYTES = 1 << 20;
@@ -18,6 +20,11 @@ constexpr int32_t MAX_STATE_BYTES = 1 << 20;
 // The bytes of the state the stream holds from its position on (maybe none).
 // Throws only std::bad_alloc.
 std::vector<uint8_t> readStateChunk(vst3::IBStream* stream);
+
+// Restores the state the stream holds into the core: kResultFalse when the
+// core refuses it, kInvalidArgument without a stream, kOutOfMemory when the
+// bytes cannot be held. Throws nothing.
+vst3::tresult restoreStateFrom(vst3::IBStream* stream, QNPlugin& plugin);
 
 // Writes all of the bytes; false when the stream takes fewer.
 bool writeStateChunk(vst3::IBStream* stream, const std::vector<uint8_t>& bytes);

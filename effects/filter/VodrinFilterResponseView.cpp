@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "CairoPath.h"
+
 using namespace VSTGUI;
 
 namespace {
@@ -13,15 +15,6 @@ namespace {
 // Inner margin between the panel's edge and the plot.
 constexpr CCoord MARGIN = 4;
 constexpr double CORNER = 6.0;
-
-void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
-}
 
 }  // namespace
 
@@ -63,8 +56,8 @@ void VodrinFilterResponseView::draw(CDrawContext* context) {
     cairo_save(cr);
 
     // The panel.
-    roundedRectangle(cr, size.left + 0.5, size.top + 0.5, size.width() - 1.0, size.height() - 1.0,
-                     CORNER);
+    addRoundedRectPath(cr, size.left + 0.5, size.top + 0.5, size.width() - 1.0,
+                       size.height() - 1.0, CORNER);
     cairo_set_source_rgb(cr, 0.045, 0.05, 0.062);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.08);

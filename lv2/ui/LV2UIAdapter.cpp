@@ -8,22 +8,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "LV2Features.h"
 #include "QNEditor.h"
 
 namespace {
 
-const void* findFeature(const LV2_Feature* const* features, const char* uri) {
-    if (features == nullptr) return nullptr;
-    for (const LV2_Feature* const* f = features; *f != nullptr; ++f)
-        if ((*f)->URI != nullptr && std::strcmp((*f)->URI, uri) == 0) return (*f)->data;
-    return nullptr;
-}
-
 // The host's sample rate from the UI's options, or 0 when it gives none.
 double hostSampleRate(const LV2_Feature* const* features) {
-    const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
+    const auto* map = static_cast<const LV2_URID_Map*>(findLV2Feature(features, LV2_URID__map));
     const auto* options =
-        static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
+        static_cast<const LV2_Options_Option*>(findLV2Feature(features, LV2_OPTIONS__options));
     if (map == nullptr || options == nullptr) return 0.0;
     const LV2_URID key = map->map(map->handle, LV2_PARAMETERS__sampleRate);
     const LV2_URID floatType = map->map(map->handle, LV2_ATOM__Float);
@@ -42,10 +36,10 @@ double hostSampleRate(const LV2_Feature* const* features) {
 
 LV2UIAdapter* LV2UIAdapter::create(LV2UI_Write_Function write, LV2UI_Controller controller,
                                    LV2UI_Widget* widget, const LV2_Feature* const* features) {
-    void* parent = const_cast<void*>(findFeature(features, LV2_UI__parent));
+    void* parent = const_cast<void*>(findLV2Feature(features, LV2_UI__parent));
     if (parent == nullptr || widget == nullptr) return nullptr;
-    const auto* touch = static_cast<const LV2UI_Touch*>(findFeature(features, LV2_UI__touch));
-    const auto* resize = static_cast<const LV2UI_Resize*>(findFeature(features, LV2_UI__resize));
+    const auto* touch = static_cast<const LV2UI_Touch*>(findLV2Feature(features, LV2_UI__touch));
+    const auto* resize = static_cast<const LV2UI_Resize*>(findLV2Feature(features, LV2_UI__resize));
 
     std::unique_ptr<LV2UIAdapter> ui(new LV2UIAdapter(write, controller, touch));
     if (ui->editor == nullptr) return nullptr;

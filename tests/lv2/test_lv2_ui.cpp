@@ -8,16 +8,15 @@
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
 #include <lv2/ui/ui.h>
-#include <time.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "EditorPicture.h"
+#include "PointerGestures.h"
 #include "FilterHostUnits.h"
 #include "HostWindow.h"
 #include "LV2UridMap.h"
@@ -34,22 +33,6 @@ constexpr uint32_t EQ_GAIN_PORT = 0;
 // The gain knob's place in the window.
 constexpr int KNOB_LEFT = 62;
 constexpr int KNOB_TOP = 50;
-
-void sleepMs(int ms) {
-    timespec pause{0, static_cast<long>(ms) * 1000000L};
-    nanosleep(&pause, nullptr);
-}
-
-using Clock = std::chrono::steady_clock;
-
-bool waitFor(const std::function<bool()>& done, int limitMs = 3000) {
-    const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (Clock::now() < limit) {
-        if (done()) return true;
-        sleepMs(5);
-    }
-    return done();
-}
 
 // What the UI told the host, in order.
 struct HostEvent {
@@ -143,13 +126,7 @@ protected:
     }
 
     bool idleUntil(LV2UI_Handle ui, const std::function<bool()>& done, int limitMs = 3000) {
-        const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
-        while (Clock::now() < limit) {
-            idle(ui);
-            if (done()) return true;
-            sleepMs(5);
-        }
-        return done();
+        return pollUntil([&] { idle(ui); }, done, limitMs);
     }
 
     // Pixels of the gain knob that differ from the knob showing picture.
@@ -209,15 +186,10 @@ TEST_F(Lv2Ui, ADragReachesTheHostAsPortWritesInsideOneTouchGesture) {
     ASSERT_TRUE(pointer.usable());
     std::atomic<bool> driven{false};
     std::thread user([&] {
-        pointer.moveTo(x, y);
-        pointer.pressLeft();
-        waitFor([&] { return host.touched.load(); });
-        for (int step = 1; step <= 10; ++step) {
-            pointer.moveTo(x + 2 * step, y + 2 * step);
-            sleepMs(15);
-        }
-        sleepMs(60);
-        pointer.releaseLeft();
+        // Released 60 ms after the last move.
+        dragBy(
+            pointer, x, y, 2, 2, 10, [&] { return host.touched.load(); }, [] { return false; },
+            60);
         driven = true;
     });
     idleUntil(

@@ -5,7 +5,6 @@
 // unsynchronised access between the editor's reads of values and texts and
 // the writes of parameter and chunk changes.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <atomic>
 #include <cmath>
@@ -13,9 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "HostWindow.h"
-#include "VstTestHost.h"
-#include "XvfbDisplay.h"
+#include "VstEditorHost.h"
 
 namespace {
 
@@ -27,23 +24,11 @@ constexpr VstInt32 BLOCK = 256;
 constexpr VstInt32 EQ_GAIN = 0;
 constexpr VstInt32 EQ_FREQ = 1;
 
-void sleepMs(int ms) {
-    timespec pause{0, static_cast<long>(ms) * 1000000L};
-    nanosleep(&pause, nullptr);
-}
-
-void startInstance(Instance& instance) {
-    instance.dispatch(effOpen);
-    instance.dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
-    instance.dispatch(effSetBlockSize, 0, BLOCK);
-    instance.dispatch(effMainsChanged, 0, 1);
-}
-
 // The state chunk of an instance set to gain and freq.
 std::vector<uint8_t> chunkWith(VstModule& module, float gain, float freq) {
     TestHost host;
     Instance instance(host, module.entry());
-    startInstance(instance);
+    startPlugin(instance, BLOCK);
     instance.set(EQ_GAIN, gain);
     instance.set(EQ_FREQ, freq);
     return instance.chunk();
@@ -53,7 +38,7 @@ std::vector<uint8_t> chunkWith(VstModule& module, float gain, float freq) {
 std::string displayOf(VstModule& module, VstInt32 index, float value) {
     TestHost host;
     Instance instance(host, module.entry());
-    startInstance(instance);
+    startPlugin(instance, BLOCK);
     instance.set(index, value);
     return instance.text(effGetParamDisplay, index, 8);
 }
@@ -68,7 +53,7 @@ TEST(VstThreeThreads, ProcessingAutomationChunksAndTheEditorAtOnce) {
     TestHost host;
     Instance plugin(host, module.entry());
     ASSERT_NE(plugin.effect, nullptr);
-    startInstance(plugin);
+    startPlugin(plugin, BLOCK);
 
     std::atomic<bool> stop{false};
     std::atomic<bool> editorDone{false};

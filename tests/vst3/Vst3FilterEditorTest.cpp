@@ -3,12 +3,12 @@
 // through our run loop (its display descriptor and its timer), clicked with
 // XTest, removed, and let go in the orders hosts let things go.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <atomic>
 #include <memory>
 #include <thread>
 
+#include "EditorWait.h"
 #include "EventLoopTimer.h"
 #include "HostWindow.h"
 #include "Vst3Instance.h"
@@ -25,11 +25,6 @@ constexpr ParamID ACTIVE_ID = 0x41637476;  // "Actv"
 // The "Active" button's middle in the editor.
 constexpr int ACTIVE_X = 152 + 14;
 constexpr int ACTIVE_Y = 117 + 14;
-
-void sleepMs(int ms) {
-    timespec pause{0, static_cast<long>(ms) * 1000000L};
-    nanosleep(&pause, nullptr);
-}
 
 class Vst3FilterEditor : public ::testing::Test {
 protected:

@@ -3,92 +3,32 @@
 // idled through effEditIdle, read back from the screen and driven with
 // synthetic pointer events.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "EditorPicture.h"
-#include "HostWindow.h"
-#include "VstTestHost.h"
-#include "XvfbDisplay.h"
+#include "PointerGestures.h"
+#include "VstEditorHost.h"
 
 namespace {
 
 XvfbDisplay* const xvfb = registerXvfbDisplay();
 
-constexpr int EDITOR_WIDTH = 456;
-constexpr int EDITOR_HEIGHT = 196;
 // Parameter indexes.
 constexpr VstInt32 EQ_FREQ = 1;
 constexpr VstInt32 EQ_FREQ_X10 = 2;
 constexpr VstInt32 ACTIVE = 3;
 
-void sleepMs(int ms) {
-    timespec pause{0, static_cast<long>(ms) * 1000000L};
-    nanosleep(&pause, nullptr);
-}
-
-using Clock = std::chrono::steady_clock;
-
-// Waits (without idling anything) until done() holds or limitMs passed.
-bool waitFor(const std::function<bool()>& done, int limitMs = 3000) {
-    const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (Clock::now() < limit) {
-        if (done()) return true;
-        sleepMs(5);
-    }
-    return done();
-}
-
-class WindowHostEditor : public ::testing::Test {
+class WindowHostEditor : public VstEditorHost {
 protected:
-    VstModule module{VODRIN_FILTER_MODULE};
-    TestHost host;
-    std::unique_ptr<HostWindow> window;
-    std::unique_ptr<Instance> plugin;
-
-    void SetUp() override {
-        if (xvfb->name().empty()) GTEST_SKIP() << "Xvfb could not be started";
-        ASSERT_TRUE(module.loaded());
-        window = std::make_unique<HostWindow>(xvfb->name(), EDITOR_WIDTH, EDITOR_HEIGHT);
-        ASSERT_NE(window->handle(), nullptr);
-        plugin = startInstance();
-        ASSERT_NE(plugin->effect, nullptr);
-    }
-
-    void TearDown() override {
-        plugin.reset();
-        window.reset();
-    }
-
-    std::unique_ptr<Instance> startInstance() {
-        auto instance = std::make_unique<Instance>(host, module.entry());
-        if (instance->effect == nullptr) return instance;
-        instance->dispatch(effOpen);
-        instance->dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        instance->dispatch(effSetBlockSize, 0, 512);
-        instance->dispatch(effMainsChanged, 0, 1);
-        return instance;
-    }
+    WindowHostEditor() : VstEditorHost(*xvfb, VODRIN_FILTER_MODULE) {}
 
     bool openEditor(Instance& instance, HostWindow& in) {
         return instance.dispatch(effEditOpen, 0, 0, in.handle()) == 1;
-    }
-
-    // Idles the editor as a host does until done() holds or limitMs passed.
-    bool idleUntil(const std::function<bool()>& done, int limitMs = 3000) {
-        const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
-        while (Clock::now() < limit) {
-            plugin->dispatch(effEditIdle);
-            if (done()) return true;
-            sleepMs(5);
-        }
-        return done();
     }
 
     Picture shown() { return window->capture(EDITOR_WIDTH, EDITOR_HEIGHT); }
@@ -177,16 +117,10 @@ TEST_F(WindowHostEditor, DraggingTheFreqKnobAutomatesItInsideOneGesture) {
     ASSERT_TRUE(pointer.usable());
     std::atomic<bool> driven{false};
     std::thread user([&] {
-        pointer.moveTo(x, y);
-        pointer.pressLeft();
-        waitFor([&] { return began.load(); });
-        for (int step = 1; step <= 8; ++step) {
-            pointer.moveTo(x, y - 5 * step);
-            sleepMs(15);
-        }
         // Released once the knob has followed the pointer 40 pixels up.
-        waitFor([&] { return lastValue.load() >= 0.69f; });
-        pointer.releaseLeft();
+        dragBy(
+            pointer, x, y, 0, -5, 8, [&] { return began.load(); },
+            [&] { return lastValue.load() >= 0.69f; });
         driven = true;
     });
     idleUntil([&] { return driven.load() && ended.load(); }, 8000);
@@ -219,10 +153,7 @@ TEST_F(WindowHostEditor, ClickingActiveTogglesItAndItsPicture) {
     ASSERT_TRUE(pointer.usable());
     std::atomic<bool> driven{false};
     std::thread user([&] {
-        pointer.moveTo(x, y);
-        pointer.pressLeft();
-        sleepMs(30);
-        pointer.releaseLeft();
+        clickAt(pointer, x, y);
         driven = true;
     });
     idleUntil([&] { return driven.load() && ended.load(); }, 8000);

@@ -4,10 +4,8 @@
 // What the screen shows is compared with the same editor drawn offscreen in
 // this process at the same settings.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,39 +14,20 @@
 #include <thread>
 
 #include "EditorPicture.h"
-#include "HostWindow.h"
 #include "OffscreenRender.h"
+#include "PointerGestures.h"
 #include "VodrinFilter.h"
 #include "VodrinFilterEditor.h"
-#include "VstTestHost.h"
-#include "XvfbDisplay.h"
+#include "VstEditorHost.h"
 
 namespace {
 
 XvfbDisplay* const xvfb = registerXvfbDisplay();
 
-constexpr int WIDTH = 456;
-constexpr int HEIGHT = 196;
 constexpr VstInt32 EQ_GAIN = 0;
 constexpr VstInt32 EQ_FREQ = 1;
 constexpr VstInt32 EQ_FREQ_X10 = 2;
 constexpr VstInt32 ACTIVE = 3;
-
-void sleepMs(int ms) {
-    timespec pause{0, static_cast<long>(ms) * 1000000L};
-    nanosleep(&pause, nullptr);
-}
-
-using Clock = std::chrono::steady_clock;
-
-bool waitFor(const std::function<bool()>& done, int limitMs = 3000) {
-    const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (Clock::now() < limit) {
-        if (done()) return true;
-        sleepMs(5);
-    }
-    return done();
-}
 
 // The host's side of automation for the offscreen reference.
 bool applyAutomation(void* data, int32_t code, int32_t index, float value, void*, int32_t) {
@@ -81,48 +60,17 @@ struct Reference {
     std::string readout() { return editor->getValueReadout()->getText(); }
 };
 
-class WindowLiveHostEditor : public ::testing::Test {
+class WindowLiveHostEditor : public VstEditorHost {
 protected:
-    VstModule module{VODRIN_FILTER_MODULE};
-    TestHost host;
-    std::unique_ptr<HostWindow> window;
-    std::unique_ptr<Instance> plugin;
+    WindowLiveHostEditor() : VstEditorHost(*xvfb, VODRIN_FILTER_MODULE) {}
 
-    void SetUp() override {
-        if (xvfb->name().empty()) GTEST_SKIP() << "Xvfb could not be started";
-        ASSERT_TRUE(module.loaded());
-        window = std::make_unique<HostWindow>(xvfb->name(), WIDTH, HEIGHT);
-        plugin = startInstance();
-        ASSERT_NE(plugin->effect, nullptr);
-    }
-    void TearDown() override {
-        plugin.reset();
-        window.reset();
-    }
-    std::unique_ptr<Instance> startInstance() {
-        auto instance = std::make_unique<Instance>(host, module.entry());
-        if (instance->effect == nullptr) return instance;
-        instance->dispatch(effOpen);
-        instance->dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
-        instance->dispatch(effSetBlockSize, 0, 512);
-        instance->dispatch(effMainsChanged, 0, 1);
-        return instance;
-    }
-    bool idleUntil(const std::function<bool()>& done, int limitMs = 3000) {
-        const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
-        while (Clock::now() < limit) {
-            plugin->dispatch(effEditIdle);
-            if (done()) return true;
-            sleepMs(5);
-        }
-        return done();
-    }
     void values(float (&out)[4]) {
         for (VstInt32 i = 0; i < 4; ++i) out[i] = plugin->get(i);
     }
     // Mismatching pixels of an area between the screen and the reference.
     int areaMismatches(Reference& reference, const VSTGUI::CRect& area) {
-        return countMismatches(reference.picture(), window->capture(WIDTH, HEIGHT),
+        return countMismatches(reference.picture(),
+                               window->capture(EDITOR_WIDTH, EDITOR_HEIGHT),
                                static_cast<int>(area.left), static_cast<int>(area.top),
                                static_cast<int>(area.right), static_cast<int>(area.bottom), 0);
     }
@@ -164,7 +112,7 @@ TEST_F(WindowLiveHostEditor, HoveringAControlShowsTheHostsTextsAndLeavingHidesTh
         })) << target.index;
     }
     int x = 0, y = 0;
-    ASSERT_TRUE(screenPoint(WIDTH + 100, HEIGHT + 100, x, y));
+    ASSERT_TRUE(screenPoint(EDITOR_WIDTH + 100, EDITOR_HEIGHT + 100, x, y));
     pointer.moveTo(x, y);
     EXPECT_TRUE(idleUntil(
         [&] { return areaMismatches(idle, VodrinFilterEditor::responsePanelRect()) == 0; }));
@@ -194,16 +142,10 @@ TEST_F(WindowLiveHostEditor, DraggingShowsTheValueAsItChanges) {
     ASSERT_TRUE(pointer.usable());
     std::atomic<bool> driven{false};
     std::thread user([&] {
-        pointer.moveTo(x, y);
-        pointer.pressLeft();
-        waitFor([&] { return began.load(); });
-        for (int step = 1; step <= 8; ++step) {
-            pointer.moveTo(x, y - 5 * step);
-            sleepMs(15);
-        }
         // Held until the read-out was seen with the dragged value.
-        waitFor([&] { return seen.load(); }, 5000);
-        pointer.releaseLeft();
+        dragBy(
+            pointer, x, y, 0, -5, 8, [&] { return began.load(); }, [&] { return seen.load(); },
+            5000);
         driven = true;
     });
     idleUntil([&] { return driven.load(); }, 8000);
@@ -258,25 +200,20 @@ TEST_F(WindowLiveHostEditor, AtTwoTimesTheWindowIsTwiceTheSizeAndAnswersAtTheSca
     std::unique_ptr<Instance> sharp = startInstance();
     unsetenv("VODRIN_UI_SCALE");
     ASSERT_NE(sharp->effect, nullptr);
-    HostWindow big(xvfb->name(), 2 * WIDTH, 2 * HEIGHT, 0, 0);
+    HostWindow big(xvfb->name(), 2 * EDITOR_WIDTH, 2 * EDITOR_HEIGHT, 0, 0);
     ERect* rect = nullptr;
     ASSERT_EQ(sharp->dispatch(effEditGetRect, 0, 0, &rect), 1);
     ASSERT_NE(rect, nullptr);
-    EXPECT_EQ(rect->right - rect->left, 2 * WIDTH);
-    EXPECT_EQ(rect->bottom - rect->top, 2 * HEIGHT);
+    EXPECT_EQ(rect->right - rect->left, 2 * EDITOR_WIDTH);
+    EXPECT_EQ(rect->bottom - rect->top, 2 * EDITOR_HEIGHT);
     ASSERT_EQ(sharp->dispatch(effEditOpen, 0, 0, big.handle()), 1);
     auto idleSharp = [&](const std::function<bool()>& done) {
-        const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(3000);
-        while (Clock::now() < limit) {
-            sharp->dispatch(effEditIdle);
-            if (done()) return true;
-            sleepMs(5);
-        }
-        return done();
+        return pollUntil([&] { sharp->dispatch(effEditIdle); }, done);
     };
     auto mismatches = [&](const EditorLook& look) {
-        return countMismatches(composeEditorAt2x(look), big.capture(2 * WIDTH, 2 * HEIGHT), 0, 0,
-                               2 * WIDTH, 2 * HEIGHT);
+        return countMismatches(composeEditorAt2x(look),
+                               big.capture(2 * EDITOR_WIDTH, 2 * EDITOR_HEIGHT), 0, 0,
+                               2 * EDITOR_WIDTH, 2 * EDITOR_HEIGHT);
     };
     EXPECT_TRUE(idleSharp([&] { return mismatches(EditorLook()) == 0; }));
     // A click at twice the layout's place of "Active" toggles it.
@@ -286,10 +223,7 @@ TEST_F(WindowLiveHostEditor, AtTwoTimesTheWindowIsTwiceTheSizeAndAnswersAtTheSca
     int x = 0, y = 0;
     ASSERT_TRUE(big.toScreen(2 * 166, 2 * 131, x, y));
     std::thread user([&] {
-        pointer.moveTo(x, y);
-        pointer.pressLeft();
-        sleepMs(30);
-        pointer.releaseLeft();
+        clickAt(pointer, x, y);
         driven = true;
     });
     idleSharp([&] { return driven.load() && sharp->get(ACTIVE) == 0.0f; });

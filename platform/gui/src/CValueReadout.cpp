@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CDrawContext.h"
+#include "CairoPath.h"
 #include "TypeName.h"
 
 namespace VSTGUI {
@@ -20,15 +21,6 @@ constexpr double PADDING = 6.0;
 
 void setColor(cairo_t* cr, const CColor& c) {
     cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
-}
-
-void roundedBox(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
 }
 
 }  // namespace
@@ -62,7 +54,8 @@ void CValueReadout::draw(CDrawContext* context) {
     double boxWidth = std::ceil(extents.x_advance + 2 * PADDING);
     if (boxWidth > size.width()) boxWidth = size.width();
     const double boxLeft = size.left + std::floor((size.width() - boxWidth) * 0.5);
-    roundedBox(cr, boxLeft + 0.5, size.top + 0.5, boxWidth - 1.0, size.height() - 1.0, CORNER);
+    addRoundedRectPath(cr, boxLeft + 0.5, size.top + 0.5, boxWidth - 1.0, size.height() - 1.0,
+                       CORNER);
     setColor(cr, boxColor);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.18);
