@@ -214,9 +214,9 @@ std::vector<std::string> scan(std::vector<std::string> words) {
     ArgumentScanner args(static_cast<int>(argv.size()), argv.data(), sampleTable());
     std::vector<std::string> seen;
     while (args.next()) {
-        const OptionSpec* spec = args.isOption() ? findOption(sampleTable(), args.word()) : nullptr;
-        seen.push_back(spec != nullptr && spec->valueName != nullptr ? args.word() + ":" + args.value()
-                                                                     : args.word());
+        const OptionSpec* option = args.isOption() ? findOption(sampleTable(), args.word()) : nullptr;
+        const bool valued = option != nullptr && option->valueName != nullptr;
+        seen.push_back(valued ? args.word() + ":" + args.value() : args.word());
     }
     return seen;
 }
