@@ -39,13 +39,9 @@ bool channelsApart(T** inputs, T** outputs, int32_t count, int32_t channels) {
     return true;
 }
 
-// A sample as it comes back from a double: a double unchanged; a float
-// unchanged too, except that a signalling NaN comes back quiet, as the
-// widening makes it (the compiler would drop a plain round trip).
-inline double throughDouble(double x) {
-    return x;
-}
-
+// A float as it comes back from a double: unchanged, except that a
+// signalling NaN comes back quiet, as the widening makes it (the compiler
+// would drop a plain round trip).
 inline float throughDouble(float x) {
     uint32_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
