@@ -353,49 +353,6 @@ TEST_P(FilterFormsSensitivity, SwappedMiddleTapsInTheFormsTableAreCaught) {
 INSTANTIATE_TEST_SUITE_P(Forms, FilterFormsSensitivity, ::testing::Values(Form::SSE2, Form::AVX2),
                          [](const auto& info) { return std::string(formName(info.param)); });
 
-// The wet path in plain scalar code, one sample at a time, with the taps
-// summed 1 to 32 and then 0, except that two taps may trade places in that
-// order (the sum then differs only by rounding).
-Signal modelWithOrder(const FilterProbe& f, const Signal& in, int32_t first, int32_t second) {
-    int32_t order[33];
-    for (int32_t j = 0; j < 32; ++j) order[j] = j + 1;
-    order[32] = 0;
-    for (int32_t j = 0; j < 33; ++j) {
-        if (order[j] == first) {
-            order[j] = second;
-        } else if (order[j] == second) {
-            order[j] = first;
-        }
-    }
-    Signal out(in.size(), std::vector<double>(in[0].size()));
-    for (size_t c = 0; c < in.size(); ++c) {
-        double history[33] = {};
-        double dry[16] = {};
-        double lowPassed = 0.0;
-        double state = 0.0;
-        for (size_t n = 0; n < in[c].size(); ++n) {
-            const double x = in[c][n];
-            lowPassed = (x - lowPassed) * f.preFilterCoefficient + lowPassed;
-            for (int32_t j = 0; j < 32; ++j) history[j] = history[j + 1];
-            history[32] = lowPassed;
-            double wet = 0.0;
-            for (int32_t phase = 0; phase < f.oversampling; ++phase) {
-                const double* k = f.polyphaseTaps[phase];
-                double y = k[order[0]] * history[order[0]];
-                for (int32_t j = 1; j < 33; ++j) y = y + k[order[j]] * history[order[j]];
-                const double allPass = y * f.coefficients[0] + state;
-                state = y * f.coefficients[1] - allPass * f.coefficients[2];
-                const double z = y - allPass * f.gain;
-                if (phase == 0) wet = z;
-            }
-            const double delayed = dry[n % 16];
-            out[c][n] = delayed + (wet - delayed) * f.mix;
-            dry[n % 16] = x;
-        }
-    }
-    return out;
-}
-
 struct OrderRow {
     float rate;
     int32_t first;
@@ -421,7 +378,7 @@ TEST_P(FilterSummingOrder, OrderOfTwoTapsShowsInTheOutput) {
     const Signal in = material(Material::NOISE, 2, true, 9);
     const Signal got = processStream<double>(filter, in, {512});
     const bool differs =
-        ::firstDifference(got, modelWithOrder(filter, in, row.first, row.second)) != -1;
+        ::firstDifference(got, wetPathModel(filter, in, row.first, row.second)) != -1;
     EXPECT_EQ(differs, row.visible);
 }
 

@@ -156,40 +156,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, FilterTiltShape,
                                            TiltRow{96000, 1.0f, 1.0f, 1, 30000},
                                            TiltRow{192000, 0.1f, 0.6f, 0, 700}));
 
-// A plain model of the wet path, one sample at a time with a shifted
-// history, using the filter's own taps and coefficients and the same order
-// of every sum and product.
-Signal wetPathModel(const FilterProbe& f, const Signal& in) {
-    Signal out(in.size(), std::vector<double>(in[0].size()));
-    for (size_t c = 0; c < in.size(); ++c) {
-        double history[33] = {};
-        double dry[16] = {};
-        double lowPassed = 0.0;
-        double state = 0.0;
-        for (size_t n = 0; n < in[c].size(); ++n) {
-            const double x = in[c][n];
-            lowPassed = (x - lowPassed) * f.preFilterCoefficient + lowPassed;
-            for (int j = 0; j < 32; ++j) history[j] = history[j + 1];
-            history[32] = lowPassed;
-            double wet = 0.0;
-            for (int phase = 0; phase < f.oversampling; ++phase) {
-                const double* k = f.polyphaseTaps[phase];
-                double y = k[1] * history[1];
-                for (int j = 2; j <= 32; ++j) y = y + k[j] * history[j];
-                y = y + k[0] * history[0];
-                const double allPass = y * f.coefficients[0] + state;
-                state = y * f.coefficients[1] - allPass * f.coefficients[2];
-                const double z = y - allPass * f.gain;
-                if (phase == 0) wet = z;
-            }
-            const double delayed = dry[n % 16];
-            out[c][n] = delayed + (wet - delayed) * f.mix;
-            dry[n % 16] = x;
-        }
-    }
-    return out;
-}
-
 struct ModelRow {
     float rate;
     float eqGain;

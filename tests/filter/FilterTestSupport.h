@@ -62,6 +62,52 @@ public:
 
 using Signal = std::vector<std::vector<double>>;  // [channel][sample]
 
+// The wet path in plain scalar code, one sample at a time with a shifted
+// history, using the filter's own taps and coefficients and the same order of
+// every sum and product: the taps summed 1 to 32, then 0. Two taps given by
+// swapFirst and swapSecond trade places in that order (the sum then differs
+// only by rounding); the default swaps none.
+inline Signal wetPathModel(const FilterProbe& f, const Signal& in, int32_t swapFirst = -1,
+                           int32_t swapSecond = -1) {
+    int32_t order[33];
+    for (int32_t j = 0; j < 32; ++j) order[j] = j + 1;
+    order[32] = 0;
+    for (int32_t& tap : order) {
+        if (tap == swapFirst) {
+            tap = swapSecond;
+        } else if (tap == swapSecond) {
+            tap = swapFirst;
+        }
+    }
+    Signal out(in.size(), std::vector<double>(in[0].size()));
+    for (size_t c = 0; c < in.size(); ++c) {
+        double history[33] = {};
+        double dry[16] = {};
+        double lowPassed = 0.0;
+        double state = 0.0;
+        for (size_t n = 0; n < in[c].size(); ++n) {
+            const double x = in[c][n];
+            lowPassed = (x - lowPassed) * f.preFilterCoefficient + lowPassed;
+            for (int32_t j = 0; j < 32; ++j) history[j] = history[j + 1];
+            history[32] = lowPassed;
+            double wet = 0.0;
+            for (int32_t phase = 0; phase < f.oversampling; ++phase) {
+                const double* k = f.polyphaseTaps[phase];
+                double y = k[order[0]] * history[order[0]];
+                for (int32_t j = 1; j < 33; ++j) y = y + k[order[j]] * history[order[j]];
+                const double allPass = y * f.coefficients[0] + state;
+                state = y * f.coefficients[1] - allPass * f.coefficients[2];
+                const double z = y - allPass * f.gain;
+                if (phase == 0) wet = z;
+            }
+            const double delayed = dry[n % 16];
+            out[c][n] = delayed + (wet - delayed) * f.mix;
+            dry[n % 16] = x;
+        }
+    }
+    return out;
+}
+
 // Runs a whole multichannel stream through the filter in blocks whose lengths
 // cycle through cuts; T chooses float or double processing.
 template <typename T>

@@ -276,4 +276,13 @@ double rms(const Audio& audio, int channel, int64_t from, int64_t to) {
   return std::sqrt(sum / static_cast<double>(to - from));
 }
 
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string describe(const ProcessResult& result) {
+  return "exit " + std::to_string(result.exitCode) + "\nstdout:\n" + result.out + "\nstderr:\n" +
+         result.err;
+}
+
 }  // namespace tooltest

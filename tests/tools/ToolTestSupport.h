@@ -81,6 +81,12 @@ std::vector<uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool fileExists(const std::string& path);
 
+// Whether `text` holds `part` anywhere.
+bool contains(const std::string& text, const std::string& part);
+
+// A child's exit code and both of its outputs, for a failed expectation's message.
+std::string describe(const ProcessResult& result);
+
 // The first line of `text` that contains `part`, or "" when none does.
 std::string lineWith(const std::string& text, const std::string& part);
 

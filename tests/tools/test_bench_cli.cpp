@@ -13,16 +13,10 @@
 
 using tooltest::ProcessResult;
 using tooltest::runRender;
+using tooltest::contains;
+using tooltest::describe;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string describe(const ProcessResult& r) {
-    return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
-}
 
 // 8000 Hz for 0.5 s in 100-frame blocks: 4000 frames in 40 blocks a repeat.
 TEST(ToolsBench, PrintsRepeatsAndTheirMedian) {

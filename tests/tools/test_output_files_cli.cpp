@@ -18,16 +18,10 @@ using tooltest::Audio;
 using tooltest::ProcessResult;
 using tooltest::runRender;
 using tooltest::TempDir;
+using tooltest::contains;
+using tooltest::describe;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string describe(const ProcessResult& r) {
-    return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
-}
 
 // Every regular file under `dir` (one level of folders) with its bytes.
 std::map<std::string, std::vector<uint8_t>> snapshot(const std::string& dir) {

@@ -11,16 +11,10 @@
 using tooltest::ProcessResult;
 using tooltest::runRender;
 using tooltest::TempDir;
+using tooltest::contains;
+using tooltest::describe;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::string describe(const ProcessResult& r) {
-    return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
-}
 
 std::string filter() {
     const std::string path = tooltest::vodrinFilterPlugin();

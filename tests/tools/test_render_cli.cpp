@@ -15,14 +15,10 @@ using tooltest::Audio;
 using tooltest::ProcessResult;
 using tooltest::runRender;
 using tooltest::TempDir;
+using tooltest::contains;
+using tooltest::describe;
 
 namespace {
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string describe(const ProcessResult& r) {
-  return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
-}
 
 // An impulse file: every channel is 0 except one sample per channel.
 Audio impulses(int format, int channels, int rate, int64_t frames) {

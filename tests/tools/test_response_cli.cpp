@@ -15,16 +15,12 @@
 using tooltest::ProcessResult;
 using tooltest::runRender;
 using tooltest::TempDir;
+using tooltest::contains;
+using tooltest::describe;
 
 namespace {
 
 const double kPi = std::acos(-1.0);
-
-std::string describe(const ProcessResult& r) {
-  return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 struct Csv {
   std::vector<std::string> header;

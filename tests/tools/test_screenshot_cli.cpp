@@ -12,16 +12,12 @@
 using tooltest::ProcessResult;
 using tooltest::runRender;
 using tooltest::TempDir;
+using tooltest::contains;
+using tooltest::describe;
 
 namespace {
 
 static XvfbDisplay* display = registerXvfbDisplay();
-
-std::string describe(const ProcessResult& r) {
-  return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // "screenshot: 633x225 editor ..." -> 633, 225.
 bool reportedSize(const std::string& out, int& width, int& height) {

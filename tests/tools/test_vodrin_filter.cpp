@@ -12,18 +12,14 @@ using tooltest::Audio;
 using tooltest::ProcessResult;
 using tooltest::runRender;
 using tooltest::TempDir;
+using tooltest::contains;
+using tooltest::describe;
 
 namespace {
 
 std::string plugin() {
   const std::string path = tooltest::vodrinFilterPlugin();
   return tooltest::fileExists(path) ? path : "";
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string describe(const ProcessResult& r) {
-  return "exit " + std::to_string(r.exitCode) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
 }
 
 TEST(ToolsVodrinBasics, InfoShowsTheIdentity) {
