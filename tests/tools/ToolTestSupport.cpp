@@ -76,6 +76,18 @@ bool namesInstalledPlugin(const std::vector<std::string>& arguments) {
   return false;
 }
 
+// In the child: becomes the tool with these arguments, or exits 127.
+[[noreturn]] void execTool(std::vector<std::string>& argv) {
+  std::vector<char*> raw;
+  for (std::string& a : argv) raw.push_back(a.data());
+  raw.push_back(nullptr);
+  execv(raw[0], raw.data());
+  _exit(127);
+}
+
+// The shell's convention: the exit status, or 128 plus the signal that ended it.
+int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -102,11 +114,7 @@ ProcessResult runRender(const std::vector<std::string>& arguments, const std::st
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
     if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    execv(raw[0], raw.data());
-    _exit(127);
+    execTool(argv);
   }
   ProcessResult result;
   int status = 0;
@@ -114,7 +122,7 @@ ProcessResult runRender(const std::vector<std::string>& arguments, const std::st
     ADD_FAILURE() << "cannot run " << renderTool();
     return result;
   }
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exitCode = exitCodeOf(status);
   result.out = slurp(outPath);
   result.err = slurp(errPath);
   return result;
@@ -129,11 +137,7 @@ ProcessResult runRenderOnTerminal(const std::vector<std::string>& arguments, int
   size.ws_col = static_cast<unsigned short>(columns);
   const pid_t pid = forkpty(&master, nullptr, nullptr, columns > 0 ? &size : nullptr);
   if (pid == 0) {
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    execv(raw[0], raw.data());
-    _exit(127);
+    execTool(argv);
   }
   ProcessResult result;
   if (pid < 0) {
@@ -146,7 +150,7 @@ ProcessResult runRenderOnTerminal(const std::vector<std::string>& arguments, int
   close(master);
   int status = 0;
   waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exitCode = exitCodeOf(status);
   return result;
 }
 
@@ -163,11 +167,7 @@ ProcessResult runRenderAndSignal(const std::vector<std::string>& arguments, cons
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-    std::vector<char*> raw;
-    for (std::string& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    execv(raw[0], raw.data());
-    _exit(127);
+    execTool(argv);
   }
   ProcessResult result;
   if (pid < 0) {
@@ -189,7 +189,7 @@ ProcessResult runRenderAndSignal(const std::vector<std::string>& arguments, cons
     usleep(5000);
   }
   if (!ended) waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exitCode = exitCodeOf(status);
   result.out = slurp(outPath);
   result.err = slurp(errPath);
   return result;
