@@ -7,4 +7,6 @@ std::unique_ptr<LV2HostUnits> createLV2HostUnits(QNPlugin& plugin) {
     return std::make_unique<LV2HostUnits>(plugin);
 }
 
-std::vector<LV2PresetDescription> lv2FactoryPresets() { return {}; }
+std::vector<LV2PresetDescription> lv2FactoryPresets() {
+    return {};
+}

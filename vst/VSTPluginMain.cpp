@@ -13,8 +13,8 @@ AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
     return new VSTAdapter(audioMaster, std::move(effect));
 }
 
-extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(
-    audioMasterCallback audioMaster) {
+extern "C" __attribute__((visibility("default"))) AEffect*
+VSTPluginMain(audioMasterCallback audioMaster) {
     if (audioMaster == nullptr) return nullptr;
     // No exception may reach the host: a failed creation answers null.
     try {

@@ -28,13 +28,13 @@ Vst3Processor::Vst3Processor() : plugin(QNPlugin::create(nullptr)) {
 
 tresult Vst3Processor::queryInterface(TUIDPtr iid, void** obj) {
     IComponent* component = this;
-    return answerQuery(*this, iid, obj,
-                       {{FUnknown_iid, component},
-                        {IPluginBase_iid, component},
-                        {IComponent_iid, component},
-                        {IAudioProcessor_iid, static_cast<IAudioProcessor*>(this)},
-                        {IProcessContextRequirements_iid,
-                         static_cast<IProcessContextRequirements*>(this)}});
+    return answerQuery(
+        *this, iid, obj,
+        {{FUnknown_iid, component},
+         {IPluginBase_iid, component},
+         {IComponent_iid, component},
+         {IAudioProcessor_iid, static_cast<IAudioProcessor*>(this)},
+         {IProcessContextRequirements_iid, static_cast<IProcessContextRequirements*>(this)}});
 }
 
 // Nothing of the host is needed; a second call is as harmless as the first.

@@ -32,8 +32,8 @@ public:
     // Makes the writer's slot the newest complete set and gives the writer
     // the slot that was waiting, which the reader no longer holds.
     void publish() {
-        const uint8_t previous = waiting.exchange(static_cast<uint8_t>(writerSlot | FRESH),
-                                                  std::memory_order_acq_rel);
+        const uint8_t previous =
+            waiting.exchange(static_cast<uint8_t>(writerSlot | FRESH), std::memory_order_acq_rel);
         writerSlot = static_cast<uint8_t>(previous & SLOT);
     }
 

@@ -6,8 +6,7 @@
 namespace FilterTables {
 
 const double* frequencyTable() {
-    static const double TABLE[ENTRIES] = {26,  28,  36,  52,  90,   200,
-                                          260, 340, 450, 700, 1300, 2200};
+    static const double TABLE[ENTRIES] = {26, 28, 36, 52, 90, 200, 260, 340, 450, 700, 1300, 2200};
     return TABLE;
 }
 

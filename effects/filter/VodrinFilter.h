@@ -126,7 +126,8 @@ protected:
     FilterWetBlock::Form kernelForm = FilterWetBlock::fastestForm();
     // polyphaseTaps with every tap repeated across a vector, for the
     // vectorised forms; made with the interpolator.
-    alignas(32) double broadcastTaps[MAX_OVERSAMPLING][WINDOW_TAPS][FilterWetBlock::TAP_COPIES] = {};
+    alignas(
+        32) double broadcastTaps[MAX_OVERSAMPLING][WINDOW_TAPS][FilterWetBlock::TAP_COPIES] = {};
     // Scratch of the vectorised forms: the window of one pair of channels.
     alignas(32) double pairWindow[FilterWetBlock::WINDOW_DOUBLES] = {};
     // Scratch of the vectorised forms: the pair's inputs, 16 frames late.

@@ -50,9 +50,13 @@ VodrinFilterEditor::VodrinFilterEditor(QNEffect* effect, double scale) : QNEdito
 // The live panel covers the background's tilt drawing between the knobs; the
 // read-out runs along its top. Made on each call, so that other files' static
 // initialisers may ask for them.
-CRect VodrinFilterEditor::responsePanelRect() { return CRect(140, 42, 316, 112); }
+CRect VodrinFilterEditor::responsePanelRect() {
+    return CRect(140, 42, 316, 112);
+}
 
-CRect VodrinFilterEditor::readoutRect() { return CRect(140, 42, 316, 58); }
+CRect VodrinFilterEditor::readoutRect() {
+    return CRect(140, 42, 316, 58);
+}
 
 VodrinFilterEditor::~VodrinFilterEditor() {
     // The frame (holding its own reference to the background) goes first.
@@ -77,8 +81,8 @@ bool VodrinFilterEditor::open(void* parentWindow) {
     CBitmap* knobImage = CBitmap::forScale(KNOB_IMAGE, getScaleFactor());
     const CCoord knobHeight = knobImage->getHeight() / KNOB_PICTURES;
     const CCoord knobWidth = knobImage->getWidth();
-    for (const auto& knob : {std::make_pair(TAG_EQ_GAIN, GAIN_KNOB_AT),
-                             std::make_pair(TAG_EQ_FREQ, FREQ_KNOB_AT)}) {
+    for (const auto& knob :
+         {std::make_pair(TAG_EQ_GAIN, GAIN_KNOB_AT), std::make_pair(TAG_EQ_FREQ, FREQ_KNOB_AT)}) {
         CQNAnimKnob* control = new CQNAnimKnob(placed(knob.second, knobWidth, knobHeight), this,
                                                knob.first, KNOB_PICTURES, knobHeight, knobImage);
         control->setHighlighting(true, KNOB_OUTLINE, HIGHLIGHT_ELLIPSE);
@@ -86,9 +90,9 @@ bool VodrinFilterEditor::open(void* parentWindow) {
     }
     knobImage->forget();
 
-    for (const auto& button : {std::make_tuple(ACTIVE_IMAGE, TAG_ACTIVE, ACTIVE_BUTTON_AT),
-                               std::make_tuple(FREQ_X10_IMAGE, TAG_EQ_FREQ_X10,
-                                               FREQ_X10_BUTTON_AT)}) {
+    for (const auto& button :
+         {std::make_tuple(ACTIVE_IMAGE, TAG_ACTIVE, ACTIVE_BUTTON_AT),
+          std::make_tuple(FREQ_X10_IMAGE, TAG_EQ_FREQ_X10, FREQ_X10_BUTTON_AT)}) {
         CBitmap* image = CBitmap::forScale(std::get<0>(button), getScaleFactor());
         CQNOnOffButton* control = new CQNOnOffButton(
             placed(std::get<2>(button), image->getWidth(), image->getHeight() / BUTTON_PICTURES),
@@ -121,4 +125,6 @@ void VodrinFilterEditor::idle() {
     QNEditor::idle();
 }
 
-void VodrinFilterEditor::setParameter(long, float) { refreshResponse(); }
+void VodrinFilterEditor::setParameter(long, float) {
+    refreshResponse();
+}

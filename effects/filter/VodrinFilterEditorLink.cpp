@@ -3,4 +3,6 @@
 #include "VodrinFilter.h"
 #include "VodrinFilterEditor.h"
 
-QNEditor* VodrinFilter::createEditor() { return new VodrinFilterEditor(this); }
+QNEditor* VodrinFilter::createEditor() {
+    return new VodrinFilterEditor(this);
+}

@@ -56,8 +56,8 @@ void VodrinFilterResponseView::draw(CDrawContext* context) {
     cairo_save(cr);
 
     // The panel.
-    addRoundedRectPath(cr, size.left + 0.5, size.top + 0.5, size.width() - 1.0,
-                       size.height() - 1.0, CORNER);
+    addRoundedRectPath(cr, size.left + 0.5, size.top + 0.5, size.width() - 1.0, size.height() - 1.0,
+                       CORNER);
     cairo_set_source_rgb(cr, 0.045, 0.05, 0.062);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.08);

@@ -23,36 +23,36 @@ constexpr double AUDIO_BAND = 20000.0;
 void VodrinFilter::updateEffect(int32_t code, int32_t index) {
     const double rate = static_cast<double>(getSampleRate());
     switch (code) {
-        case UPDATE_INIT:
-            setUpSampleRate(rate);
-            break;
-        case UPDATE_DEINIT:
-            releaseInputBuffers();
-            break;
-        case UPDATE_PARAMETER:
-            if (index == PARAMETER_EQ_GAIN) {
-                updateGain();
-            } else if (index == PARAMETER_EQ_FREQ || index == PARAMETER_EQ_FREQ_X10) {
-                updateFrequency(rate);
-            } else if (index == PARAMETER_ACTIVE) {
-                updateActive();
-            } else {
-                return;
-            }
-            publishSettings();
-            break;
-        case UPDATE_BYPASS:
-            updateMix();
-            publishSettings();
-            break;
-        case UPDATE_RESET_CLIPS:
-            clipped.store(0, std::memory_order_relaxed);
-            break;
-        case UPDATE_RESET_PROCESSING:
-            clearMemories();
-            break;
-        default:
-            break;
+    case UPDATE_INIT:
+        setUpSampleRate(rate);
+        break;
+    case UPDATE_DEINIT:
+        releaseInputBuffers();
+        break;
+    case UPDATE_PARAMETER:
+        if (index == PARAMETER_EQ_GAIN) {
+            updateGain();
+        } else if (index == PARAMETER_EQ_FREQ || index == PARAMETER_EQ_FREQ_X10) {
+            updateFrequency(rate);
+        } else if (index == PARAMETER_ACTIVE) {
+            updateActive();
+        } else {
+            return;
+        }
+        publishSettings();
+        break;
+    case UPDATE_BYPASS:
+        updateMix();
+        publishSettings();
+        break;
+    case UPDATE_RESET_CLIPS:
+        clipped.store(0, std::memory_order_relaxed);
+        break;
+    case UPDATE_RESET_PROCESSING:
+        clearMemories();
+        break;
+    default:
+        break;
     }
 }
 
@@ -133,7 +133,8 @@ void VodrinFilter::updateFrequency(double rate) {
     const double corner =
         FilterDesign::allPassCorner(tableFrequency, getParameterStep(PARAMETER_EQ_FREQ_X10) != 0);
     const double oversampledRate = static_cast<double>(oversampling) * rate;
-    QNHelpers::preset2biquad(newCoefficients, oversampledRate, QNHelpers::PRESET_ALLPASS1, corner, 1.0, 1.0);
+    QNHelpers::preset2biquad(newCoefficients, oversampledRate, QNHelpers::PRESET_ALLPASS1, corner,
+                             1.0, 1.0);
     coefficients[0] = newCoefficients[0];
     coefficients[1] = newCoefficients[1];
     coefficients[2] = newCoefficients[2];

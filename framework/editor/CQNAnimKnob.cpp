@@ -59,7 +59,8 @@ void CQNAnimKnob::mouse(CDrawContext* context, CPoint& where, long buttons) {
         checkDefaultValue(context, kControl | kLButton);
         return;
     }
-    const long knobMode = pParentFrame != nullptr ? pParentFrame->getKnobMode() : static_cast<long>(kCircularMode);
+    const long knobMode =
+        pParentFrame != nullptr ? pParentFrame->getKnobMode() : static_cast<long>(kCircularMode);
     if (dragsLinearly(knobMode, buttons)) {
         trackLinear(context, where, buttons);
     } else {

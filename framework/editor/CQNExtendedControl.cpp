@@ -15,7 +15,9 @@ void CQNExtendedControl::setHighlightColor(bool on, CColor color) {
     highlightColor = color;
 }
 
-void CQNExtendedControl::setWheelEnabled(bool enabled) { wheelEnabled = enabled; }
+void CQNExtendedControl::setWheelEnabled(bool enabled) {
+    wheelEnabled = enabled;
+}
 
 void CQNExtendedControl::draw(CDrawContext* context, CRect controlRect) {
     const CRect outline(controlRect.left + highlightRect.left, controlRect.top + highlightRect.top,

@@ -7,12 +7,11 @@
 using namespace VSTGUI;
 
 CQNHorizontalAnimSlider::CQNHorizontalAnimSlider(const CRect& size, CControlListener* listener,
-                                                 long tag, long subPixmaps,
-                                                 CCoord heightOfOneImage, long maxPositions,
-                                                 CBitmap* background, const CPoint& offset,
-                                                 float fraction)
-    : CHorizontalSwitch(size, listener, tag, subPixmaps, heightOfOneImage, maxPositions,
-                        background, offset),
+                                                 long tag, long subPixmaps, CCoord heightOfOneImage,
+                                                 long maxPositions, CBitmap* background,
+                                                 const CPoint& offset, float fraction)
+    : CHorizontalSwitch(size, listener, tag, subPixmaps, heightOfOneImage, maxPositions, background,
+                        offset),
       travelFraction(fraction) {}
 
 CQNHorizontalAnimSlider::~CQNHorizontalAnimSlider() = default;

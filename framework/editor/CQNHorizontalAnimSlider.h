@@ -10,10 +10,10 @@
 
 class CQNHorizontalAnimSlider : public VSTGUI::CHorizontalSwitch, public CQNExtendedControl {
 public:
-    CQNHorizontalAnimSlider(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener,
-                            long tag, long subPixmaps, VSTGUI::CCoord heightOfOneImage,
-                            long maxPositions, VSTGUI::CBitmap* background,
-                            const VSTGUI::CPoint& offset, float travelFraction);
+    CQNHorizontalAnimSlider(const VSTGUI::CRect& size, VSTGUI::CControlListener* listener, long tag,
+                            long subPixmaps, VSTGUI::CCoord heightOfOneImage, long maxPositions,
+                            VSTGUI::CBitmap* background, const VSTGUI::CPoint& offset,
+                            float travelFraction);
     ~CQNHorizontalAnimSlider() override;
 
     using CQNExtendedControl::draw;

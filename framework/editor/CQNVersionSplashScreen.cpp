@@ -8,19 +8,16 @@ using namespace VSTGUI;
 CQNVersionSplashScreen::CQNVersionSplashScreen(const CRect& size, CControlListener* listener,
                                                long tag, CBitmap* background,
                                                const CRect& displayRect, const CPoint& offset)
-    : CSplashScreen(size, listener, tag, background, displayRect, offset),
-      text{},
-      textOffset(0, 0),
-      textColor(kWhiteCColor),
-      textFont(kNormalFont),
-      textFace(kNormalFace) {}
+    : CSplashScreen(size, listener, tag, background, displayRect, offset), text{}, textOffset(0, 0),
+      textColor(kWhiteCColor), textFont(kNormalFont), textFace(kNormalFace) {}
 
 CQNVersionSplashScreen::~CQNVersionSplashScreen() = default;
 
 void CQNVersionSplashScreen::mouse(CDrawContext* context, CPoint&, long buttons) {
     if (!getMouseEnabled()) return;
     if (buttons == -1) buttons = context->getMouseButtons();
-    if (listener != nullptr && listener->controlModifierClicked(context, this, buttons) != 0) return;
+    if (listener != nullptr && listener->controlModifierClicked(context, this, buttons) != 0)
+        return;
     if ((buttons & kLButton) == 0) return;
     if (value != 0.0f) {
         // The view removes itself; here only the value goes back.
@@ -52,11 +49,27 @@ void CQNVersionSplashScreen::setText(const char* source) {
     qn_strncpy(text, source != nullptr ? source : "", TEXT_LENGTH, 0);
 }
 
-CPoint CQNVersionSplashScreen::getTextOffset() const { return textOffset; }
-void CQNVersionSplashScreen::setTextOffset(CPoint offset) { textOffset = offset; }
-CColor CQNVersionSplashScreen::getTextColor() const { return textColor; }
-void CQNVersionSplashScreen::setTextColor(CColor color) { textColor = color; }
-int32_t CQNVersionSplashScreen::getTextFont() const { return textFont; }
-void CQNVersionSplashScreen::setTextFont(CFont font) { textFont = static_cast<int32_t>(font); }
-int32_t CQNVersionSplashScreen::getTextFace() const { return textFace; }
-void CQNVersionSplashScreen::setTextFace(int32_t face) { textFace = face; }
+CPoint CQNVersionSplashScreen::getTextOffset() const {
+    return textOffset;
+}
+void CQNVersionSplashScreen::setTextOffset(CPoint offset) {
+    textOffset = offset;
+}
+CColor CQNVersionSplashScreen::getTextColor() const {
+    return textColor;
+}
+void CQNVersionSplashScreen::setTextColor(CColor color) {
+    textColor = color;
+}
+int32_t CQNVersionSplashScreen::getTextFont() const {
+    return textFont;
+}
+void CQNVersionSplashScreen::setTextFont(CFont font) {
+    textFont = static_cast<int32_t>(font);
+}
+int32_t CQNVersionSplashScreen::getTextFace() const {
+    return textFace;
+}
+void CQNVersionSplashScreen::setTextFace(int32_t face) {
+    textFace = face;
+}

@@ -12,8 +12,7 @@ constexpr unsigned long IDLE_INTERVAL_MS = 20;
 }  // namespace
 
 QNEditor::QNEditor(QNEffect* boundEffect)
-    : PluginGUIEditor(nullptr),
-      effect(boundEffect),
+    : PluginGUIEditor(nullptr), effect(boundEffect),
       parameterCount(boundEffect->getParameterCount()),
       highlightTypes(new int32_t[parameterCount > 0 ? parameterCount : 0]()) {}
 
@@ -26,7 +25,9 @@ QNEditor::~QNEditor() {
 // The kit's parameter hook; refreshes come from updateEditor instead.
 void QNEditor::setParameter(long, float) {}
 
-QNEffect* QNEditor::getQNEffect() { return effect; }
+QNEffect* QNEditor::getQNEffect() {
+    return effect;
+}
 
 void QNEditor::setCallback(void* data, QNCallbackFunction function) {
     callbackData = data;
@@ -60,9 +61,13 @@ void QNEditor::close() {
     PluginGUIEditor::close();
 }
 
-bool QNEditor::isOpen() { return systemWindow != nullptr; }
+bool QNEditor::isOpen() {
+    return systemWindow != nullptr;
+}
 
-void QNEditor::setFrame(CFrame* newFrame) { frame = newFrame; }
+void QNEditor::setFrame(CFrame* newFrame) {
+    frame = newFrame;
+}
 
 void QNEditor::idle() {
     const unsigned long now = currentTicks();

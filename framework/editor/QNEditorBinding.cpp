@@ -36,7 +36,9 @@ void QNEditor::addControl(CViewContainer* container, CControl* control) {
     container->addView(control);
 }
 
-void QNEditor::clearControls() { controls.clear(); }
+void QNEditor::clearControls() {
+    controls.clear();
+}
 
 void QNEditor::valueChanged(CDrawContext*, CControl* control) {
     const long tag = control->getTag();
@@ -95,12 +97,18 @@ void QNEditor::updateEditor() {
         const long tag = control->getTag();
         const int32_t index = qn_tagIndex(tag);
         switch (qn_refreshKind(tag)) {
-            case QNTagKind::parameter:
-                if (parametersMoved) setControlFromParameter(index, control);
-                break;
-            case QNTagKind::meter: setControlFromMeter(index, control); break;
-            case QNTagKind::clip: setControlFromClip(index, control); break;
-            case QNTagKind::custom: setControlFromCustom(index, control); break;
+        case QNTagKind::parameter:
+            if (parametersMoved) setControlFromParameter(index, control);
+            break;
+        case QNTagKind::meter:
+            setControlFromMeter(index, control);
+            break;
+        case QNTagKind::clip:
+            setControlFromClip(index, control);
+            break;
+        case QNTagKind::custom:
+            setControlFromCustom(index, control);
+            break;
         }
     }
     if (parametersMoved) {

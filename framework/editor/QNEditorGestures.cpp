@@ -42,6 +42,7 @@ long QNEditor::controlModifierClicked(CDrawContext* context, CControl* control, 
     if (buttons != kRButton) return 0;
     CPoint where(0, 0);
     control->getMouseLocation(context, where);
-    return sendCallback(CALLBACK_CONTEXT_CLICK, qn_packHalves(where.h, where.v), 0.0f, nullptr, 0) ? 1 : 0;
+    return sendCallback(CALLBACK_CONTEXT_CLICK, qn_packHalves(where.h, where.v), 0.0f, nullptr, 0)
+               ? 1
+               : 0;
 }
-

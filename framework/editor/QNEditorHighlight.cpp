@@ -7,12 +7,18 @@ using namespace VSTGUI;
 
 CColor QNEditor::getHighlightColor(int32_t type) {
     switch (type) {
-        case HIGHLIGHT_NONE: return kWhiteCColor;
-        case HIGHLIGHT_RED: return kRedCColor;
-        case HIGHLIGHT_GREEN: return kGreenCColor;
-        case HIGHLIGHT_BLUE: return MakeCColor(0, 153, 255, 255);
-        case HIGHLIGHT_AMBER: return MakeCColor(255, 204, 0, 255);
-        default: return kWhiteCColor;
+    case HIGHLIGHT_NONE:
+        return kWhiteCColor;
+    case HIGHLIGHT_RED:
+        return kRedCColor;
+    case HIGHLIGHT_GREEN:
+        return kGreenCColor;
+    case HIGHLIGHT_BLUE:
+        return MakeCColor(0, 153, 255, 255);
+    case HIGHLIGHT_AMBER:
+        return MakeCColor(255, 204, 0, 255);
+    default:
+        return kWhiteCColor;
     }
 }
 

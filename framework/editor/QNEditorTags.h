@@ -18,13 +18,21 @@ constexpr uint32_t TAG_KIND_MASK = TAG_CLIP | TAG_METER | TAG_CUSTOM;
 enum class QNTagKind { parameter, meter, clip, custom };
 
 // Kit tags are longs; only the low 32 bits carry the tag.
-inline uint32_t qn_tagBits(long tag) { return static_cast<uint32_t>(static_cast<unsigned long>(tag)); }
+inline uint32_t qn_tagBits(long tag) {
+    return static_cast<uint32_t>(static_cast<unsigned long>(tag));
+}
 
-inline bool qn_isParameterTag(long tag) { return (qn_tagBits(tag) & TAG_KIND_MASK) == 0; }
+inline bool qn_isParameterTag(long tag) {
+    return (qn_tagBits(tag) & TAG_KIND_MASK) == 0;
+}
 
-inline int32_t qn_tagIndex(long tag) { return static_cast<int32_t>(qn_tagBits(tag) & TAG_INDEX_MASK); }
+inline int32_t qn_tagIndex(long tag) {
+    return static_cast<int32_t>(qn_tagBits(tag) & TAG_INDEX_MASK);
+}
 
-inline bool qn_isInvertedTag(long tag) { return (qn_tagBits(tag) & TAG_INVERTED) != 0; }
+inline bool qn_isInvertedTag(long tag) {
+    return (qn_tagBits(tag) & TAG_INVERTED) != 0;
+}
 
 inline QNTagKind qn_refreshKind(long tag) {
     const uint32_t bits = qn_tagBits(tag);
@@ -35,4 +43,6 @@ inline QNTagKind qn_refreshKind(long tag) {
 }
 
 // 1 - value for inverted tags, the value itself otherwise.
-inline float qn_tagValue(long tag, float value) { return qn_isInvertedTag(tag) ? 1.0f - value : value; }
+inline float qn_tagValue(long tag, float value) {
+    return qn_isInvertedTag(tag) ? 1.0f - value : value;
+}

@@ -52,9 +52,13 @@ bool QNEditor::mouse(int32_t x, int32_t y) {
     return true;
 }
 
-bool QNEditor::onKeyDown(VstKeyCode& key) { return frame != nullptr && frame->onKeyDown(key) == 1; }
+bool QNEditor::onKeyDown(VstKeyCode& key) {
+    return frame != nullptr && frame->onKeyDown(key) == 1;
+}
 
-bool QNEditor::onKeyUp(VstKeyCode& key) { return frame != nullptr && frame->onKeyUp(key) == 1; }
+bool QNEditor::onKeyUp(VstKeyCode& key) {
+    return frame != nullptr && frame->onKeyUp(key) == 1;
+}
 
 void QNEditor::resizeWindow(int32_t width, int32_t height, bool notify) {
     if (isOpen()) {

@@ -18,17 +18,15 @@ constexpr int32_t UPDATE_COUNTER_CYCLE = 1024;
 
 QNEffect::QNEffect(int32_t pluginType, int32_t channelMode, int32_t bankCount,
                    int32_t parameterCount, int32_t meterCount, int32_t clipCount)
-    : pluginType(pluginType),
-      channelMode(channelMode),
+    : pluginType(pluginType), channelMode(channelMode),
       // The table needs at least one bank and cannot have fewer than no parameters.
       bankCount(bankCount < 1 ? 1 : bankCount),
-      parameterCount(parameterCount < 0 ? 0 : parameterCount),
-      meterCount(meterCount),
-      clipCount(clipCount),
-      inputCount(initialChannels(channelMode)),
+      parameterCount(parameterCount < 0 ? 0 : parameterCount), meterCount(meterCount),
+      clipCount(clipCount), inputCount(initialChannels(channelMode)),
       outputCount(initialChannels(channelMode)) {
     const size_t rows = static_cast<size_t>(this->bankCount) + 2;
-    parameterValues.reset(new std::atomic<float>[rows * static_cast<size_t>(this->parameterCount)]());
+    parameterValues.reset(
+        new std::atomic<float>[rows * static_cast<size_t>(this->parameterCount)]());
 }
 
 QNEffect::~QNEffect() = default;
@@ -46,7 +44,8 @@ void QNEffect::init() {
             }
         }
         // emplace keeps an ID that is already present: the lower index wins.
-        for (int32_t i = 0; i < parameterCount; ++i) parameterIndexByID.emplace(getParameterID(i), i);
+        for (int32_t i = 0; i < parameterCount; ++i)
+            parameterIndexByID.emplace(getParameterID(i), i);
         initialized = true;
     }
     updateEffect(UPDATE_INIT, 0);
@@ -58,15 +57,26 @@ void QNEffect::init() {
     resetProcessing();
 }
 
-void QNEffect::deinit() { updateEffect(UPDATE_DEINIT, 0); }
+void QNEffect::deinit() {
+    updateEffect(UPDATE_DEINIT, 0);
+}
 
 bool QNEffect::handleCallback(int32_t code, int32_t index, float, void*, int32_t) {
     switch (code) {
-        case CALLBACK_BEGIN_EDIT: beginEdit(index); return true;
-        case CALLBACK_END_EDIT: endEdit(index); return true;
-        case CALLBACK_TOUCH: touchParameter(index); return true;
-        case CALLBACK_RELEASE: releaseParameter(index); return true;
-        default: return false;
+    case CALLBACK_BEGIN_EDIT:
+        beginEdit(index);
+        return true;
+    case CALLBACK_END_EDIT:
+        endEdit(index);
+        return true;
+    case CALLBACK_TOUCH:
+        touchParameter(index);
+        return true;
+    case CALLBACK_RELEASE:
+        releaseParameter(index);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -81,9 +91,13 @@ bool QNEffect::sendCallback(int32_t code, int32_t index, float value, void* data
     return callbackFunction(callbackData, code, index, value, data, dataSize);
 }
 
-QNEditor* QNEffect::createEditor() { return nullptr; }
+QNEditor* QNEffect::createEditor() {
+    return nullptr;
+}
 
-int32_t QNEffect::getUpdateCounter() { return updateCounter.load(std::memory_order_relaxed); }
+int32_t QNEffect::getUpdateCounter() {
+    return updateCounter.load(std::memory_order_relaxed);
+}
 
 void QNEffect::updateEditor() {
     const int32_t next = updateCounter.load(std::memory_order_relaxed) + 1;
@@ -92,4 +106,6 @@ void QNEffect::updateEditor() {
 
 void QNEffect::updateEffect(int32_t, int32_t) {}
 
-int32_t QNEffect::getParameterLayout(int32_t, int32_t, int32_t*) { return 0; }
+int32_t QNEffect::getParameterLayout(int32_t, int32_t, int32_t*) {
+    return 0;
+}

@@ -1,9 +1,13 @@
 // Parameter banks: selection, copy, paste and reset to defaults.
 #include "QNEffect.h"
 
-int32_t QNEffect::getBankCount() { return bankCount; }
+int32_t QNEffect::getBankCount() {
+    return bankCount;
+}
 
-int32_t QNEffect::getBank() { return bankInUse(); }
+int32_t QNEffect::getBank() {
+    return bankInUse();
+}
 
 void QNEffect::setBank(int32_t bank, bool notify) {
     if (bank < 0 || bank >= bankCount || !initialized) return;

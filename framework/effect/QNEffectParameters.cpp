@@ -29,29 +29,39 @@ int32_t QNEffect::rowOf(int32_t index) {
     return (getParameterFlags(index) & PARAMETER_GLOBAL) != 0 ? 0 : bankInUse();
 }
 
-int32_t QNEffect::getParameterCount() { return parameterCount; }
+int32_t QNEffect::getParameterCount() {
+    return parameterCount;
+}
 
 float QNEffect::getParameter(int32_t index) {
     if (!isParameterIndex(index) || !initialized) return 0.0f;
     return tableValue(rowOf(index), index);
 }
 
-int32_t QNEffect::getParameterID(int32_t index) { return index; }
+int32_t QNEffect::getParameterID(int32_t index) {
+    return index;
+}
 
 int32_t QNEffect::getParameterIndexFromID(int32_t id) {
     const auto found = parameterIndexByID.find(id);
     return found == parameterIndexByID.end() ? -1 : found->second;
 }
 
-float QNEffect::getParameterDefault(int32_t) { return 0.0f; }
+float QNEffect::getParameterDefault(int32_t) {
+    return 0.0f;
+}
 
 float QNEffect::getParameterDefaultFromBank(int32_t index, int32_t) {
     return getParameterDefault(index);
 }
 
-int32_t QNEffect::getParameterFlags(int32_t) { return 0; }
+int32_t QNEffect::getParameterFlags(int32_t) {
+    return 0;
+}
 
-int32_t QNEffect::getParameterStepCount(int32_t) { return 1; }
+int32_t QNEffect::getParameterStepCount(int32_t) {
+    return 1;
+}
 
 int32_t QNEffect::getParameterStep(int32_t index) {
     return getParameterStepFromValue(index, getParameter(index));
@@ -75,7 +85,9 @@ float QNEffect::getParameterFromStep(int32_t index, int32_t step) {
     return clampUnit(value);
 }
 
-float QNEffect::getParameterFromString(int32_t index, char*) { return getParameter(index); }
+float QNEffect::getParameterFromString(int32_t index, char*) {
+    return getParameter(index);
+}
 
 void QNEffect::setParameter(int32_t index, float value, bool notify, bool) {
     const int32_t steps = getParameterStepCount(index);
@@ -86,9 +98,8 @@ void QNEffect::setParameter(int32_t index, float value, bool notify, bool) {
     } else if (steps > 1) {
         const float nearest = static_cast<float>(steps - 1) * value + 0.5f;
         // A nearest step beyond the 32-bit range is out of range like any other.
-        v = truncatesIntoInt32(nearest)
-                ? getParameterFromStep(index, static_cast<int32_t>(nearest))
-                : getParameter(index);
+        v = truncatesIntoInt32(nearest) ? getParameterFromStep(index, static_cast<int32_t>(nearest))
+                                        : getParameter(index);
     }
     v = clampUnit(v);
     if (isParameterIndex(index) && initialized) setTableValue(rowOf(index), index, v);
@@ -109,9 +120,13 @@ void QNEffect::updateParameter(int32_t index) {
     updateEffect(UPDATE_PARAMETER, index);
 }
 
-void QNEffect::touchParameter(int32_t index) { updateEffect(UPDATE_TOUCH, index); }
+void QNEffect::touchParameter(int32_t index) {
+    updateEffect(UPDATE_TOUCH, index);
+}
 
-void QNEffect::releaseParameter(int32_t index) { updateEffect(UPDATE_RELEASE, index); }
+void QNEffect::releaseParameter(int32_t index) {
+    updateEffect(UPDATE_RELEASE, index);
+}
 
 void QNEffect::beginEdit(int32_t index) {
     const uint32_t now = qn_ticks();

@@ -2,17 +2,37 @@
 // bypass, channel configuration, meters, clips and block admission.
 #include "QNEffect.h"
 
-int32_t QNEffect::getPluginType() { return pluginType; }
-int32_t QNEffect::getChannelMode() { return channelMode; }
-int32_t QNEffect::getFlags() { return 0; }
-int32_t QNEffect::getCategories() { return 0; }
-int32_t QNEffect::getLatency() { return 0; }
-int32_t QNEffect::getMeterCount() { return meterCount; }
-int32_t QNEffect::getClipCount() { return clipCount; }
-int32_t QNEffect::transferCustomData(int32_t, int32_t, void*, int32_t) { return 0; }
+int32_t QNEffect::getPluginType() {
+    return pluginType;
+}
+int32_t QNEffect::getChannelMode() {
+    return channelMode;
+}
+int32_t QNEffect::getFlags() {
+    return 0;
+}
+int32_t QNEffect::getCategories() {
+    return 0;
+}
+int32_t QNEffect::getLatency() {
+    return 0;
+}
+int32_t QNEffect::getMeterCount() {
+    return meterCount;
+}
+int32_t QNEffect::getClipCount() {
+    return clipCount;
+}
+int32_t QNEffect::transferCustomData(int32_t, int32_t, void*, int32_t) {
+    return 0;
+}
 
-float QNEffect::getSampleRate() { return sampleRate; }
-int32_t QNEffect::getBlockSize() { return blockSize; }
+float QNEffect::getSampleRate() {
+    return sampleRate;
+}
+int32_t QNEffect::getBlockSize() {
+    return blockSize;
+}
 
 // Always a full rebuild, even when nothing changes or both values are refused.
 void QNEffect::setSampleRateBlockSize(float newSampleRate, int32_t newBlockSize) {
@@ -22,7 +42,9 @@ void QNEffect::setSampleRateBlockSize(float newSampleRate, int32_t newBlockSize)
     init();
 }
 
-bool QNEffect::getBypass() { return bypassed; }
+bool QNEffect::getBypass() {
+    return bypassed;
+}
 
 void QNEffect::setBypass(bool bypass) {
     bypassed = bypass;
@@ -42,16 +64,32 @@ bool QNEffect::setChannelConfig(int32_t inputs, int32_t outputs) {
     return true;
 }
 
-int32_t QNEffect::getInputCount() { return inputCount; }
-int32_t QNEffect::getOutputCount() { return outputCount; }
+int32_t QNEffect::getInputCount() {
+    return inputCount;
+}
+int32_t QNEffect::getOutputCount() {
+    return outputCount;
+}
 
-float QNEffect::getMeter(int32_t index) { return getMeterLinear(index); }
-float QNEffect::getMeterLinear(int32_t) { return 0.0f; }
-int32_t QNEffect::getMeterType(int32_t) { return 0; }
-void QNEffect::resetMeters() { updateEffect(UPDATE_RESET_METERS, 0); }
+float QNEffect::getMeter(int32_t index) {
+    return getMeterLinear(index);
+}
+float QNEffect::getMeterLinear(int32_t) {
+    return 0.0f;
+}
+int32_t QNEffect::getMeterType(int32_t) {
+    return 0;
+}
+void QNEffect::resetMeters() {
+    updateEffect(UPDATE_RESET_METERS, 0);
+}
 
-int32_t QNEffect::getClip(int32_t) { return 0; }
-void QNEffect::resetClips() { updateEffect(UPDATE_RESET_CLIPS, 0); }
+int32_t QNEffect::getClip(int32_t) {
+    return 0;
+}
+void QNEffect::resetClips() {
+    updateEffect(UPDATE_RESET_CLIPS, 0);
+}
 
 void QNEffect::resetProcessing() {
     updateEffect(UPDATE_RESET_PROCESSING, 0);

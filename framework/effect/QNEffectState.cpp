@@ -30,7 +30,9 @@ uint32_t getWord(const uint8_t* at) {
     return word;
 }
 
-int32_t getInt(const uint8_t* at) { return static_cast<int32_t>(getWord(at)); }
+int32_t getInt(const uint8_t* at) {
+    return static_cast<int32_t>(getWord(at));
+}
 
 float getFloat(const uint8_t* at) {
     const uint32_t word = getWord(at);
@@ -69,8 +71,10 @@ void QNEffect::saveState(void* buffer) {
 // Stores a restored value clamped to [0, 1]; a NaN leaves the parameter as it was.
 void QNEffect::storeRestoredValue(int32_t bank, int32_t index, float value) {
     if (std::isnan(value) || !isParameterIndex(index)) return;
-    if (value < 0.0f) value = 0.0f;
-    else if (value > 1.0f) value = 1.0f;
+    if (value < 0.0f)
+        value = 0.0f;
+    else if (value > 1.0f)
+        value = 1.0f;
     setTableValue(bank, index, value);
 }
 
@@ -83,7 +87,8 @@ void QNEffect::restoreTagged(const uint8_t* bytes, int32_t size) {
     if (size < totalSize || chunkBanks < 0) return;
 
     // Offsets in 64 bits: header counts are untrusted and may be huge.
-    const int64_t entryBytes = static_cast<int64_t>(WORD_BYTES) * (static_cast<int64_t>(chunkBanks) + 1);
+    const int64_t entryBytes =
+        static_cast<int64_t>(WORD_BYTES) * (static_cast<int64_t>(chunkBanks) + 1);
     const int32_t banksRead = chunkBanks < bankCount ? chunkBanks : bankCount;
     int64_t offset = HEADER_BYTES;
     for (int32_t n = 0; n < entryCount; ++n, offset += entryBytes) {
@@ -91,8 +96,7 @@ void QNEffect::restoreTagged(const uint8_t* bytes, int32_t size) {
         if (offset + entryBytes > static_cast<int64_t>(size)) break;
         const uint8_t* entry = bytes + offset;
         const int32_t id = getInt(entry);
-        const int32_t index =
-            id >= 0 && id <= LARGEST_INDEX_ID ? id : getParameterIndexFromID(id);
+        const int32_t index = id >= 0 && id <= LARGEST_INDEX_ID ? id : getParameterIndexFromID(id);
         for (int32_t k = 0; k < banksRead; ++k) {
             storeRestoredValue(k, index, getFloat(entry + WORD_BYTES * (k + 1)));
         }

@@ -25,20 +25,22 @@ void QNEffect::composeValueAndUnit(char* text, int32_t length, const char* unit)
     if (text == nullptr || length < 0) return;
     const size_t unitLength = strnlen(unit, UNIT_LENGTH);
     if (unitLength == 0) return;
-    const int64_t room = static_cast<int64_t>(length) -
-                         static_cast<int64_t>(boundedLength(text, length)) - 1;
+    const int64_t room =
+        static_cast<int64_t>(length) - static_cast<int64_t>(boundedLength(text, length)) - 1;
     if (static_cast<int64_t>(unitLength) > room) return;
     const uint32_t limit = static_cast<uint32_t>(length);
     size_t used = boundedLength(text, length);
-    if (used < static_cast<size_t>(length)) qn_strncpy(text, " ", limit, static_cast<uint32_t>(used));
+    if (used < static_cast<size_t>(length))
+        qn_strncpy(text, " ", limit, static_cast<uint32_t>(used));
     used = boundedLength(text, length);
-    if (used < static_cast<size_t>(length)) qn_strncpy(text, unit, limit, static_cast<uint32_t>(used));
+    if (used < static_cast<size_t>(length))
+        qn_strncpy(text, unit, limit, static_cast<uint32_t>(used));
 }
 
 // Fetches the unit of a parameter or meter (through its virtual unit text)
 // and appends it to the value text.
-void QNEffect::appendUnit(void (QNEffect::*unitOf)(int32_t, char*, int32_t), int32_t index, char* text,
-                          int32_t length) {
+void QNEffect::appendUnit(void (QNEffect::*unitOf)(int32_t, char*, int32_t), int32_t index,
+                          char* text, int32_t length) {
     char unit[UNIT_LENGTH + 1] = {};
     (this->*unitOf)(index, unit, UNIT_LENGTH);
     composeValueAndUnit(text, length, unit);
@@ -52,7 +54,9 @@ void QNEffect::getParameterUnitString(int32_t, char* text, int32_t length) {
     writeEmpty(text, length);
 }
 
-bool QNEffect::getParameterValueStringFromValue(int32_t, char*, int32_t, float) { return false; }
+bool QNEffect::getParameterValueStringFromValue(int32_t, char*, int32_t, float) {
+    return false;
+}
 
 void QNEffect::getParameterValueString(int32_t index, char* text, int32_t length) {
     if (!getParameterValueStringFromValue(index, text, length, getParameter(index))) {
@@ -72,11 +76,17 @@ bool QNEffect::getParameterValueUnitStringFromValue(int32_t index, char* text, i
     return true;
 }
 
-void QNEffect::getMeterNameString(int32_t, char* text, int32_t length) { writeEmpty(text, length); }
+void QNEffect::getMeterNameString(int32_t, char* text, int32_t length) {
+    writeEmpty(text, length);
+}
 
-void QNEffect::getMeterUnitString(int32_t, char* text, int32_t length) { writeEmpty(text, length); }
+void QNEffect::getMeterUnitString(int32_t, char* text, int32_t length) {
+    writeEmpty(text, length);
+}
 
-bool QNEffect::getMeterValueStringFromValue(int32_t, char*, int32_t, float) { return false; }
+bool QNEffect::getMeterValueStringFromValue(int32_t, char*, int32_t, float) {
+    return false;
+}
 
 void QNEffect::getMeterValueString(int32_t index, char* text, int32_t length) {
     if (!getMeterValueStringFromValue(index, text, length, getMeter(index))) {
@@ -96,4 +106,6 @@ bool QNEffect::getMeterValueUnitStringFromValue(int32_t index, char* text, int32
     return true;
 }
 
-void QNEffect::getClipNameString(int32_t, char* text, int32_t length) { writeEmpty(text, length); }
+void QNEffect::getClipNameString(int32_t, char* text, int32_t length) {
+    writeEmpty(text, length);
+}

@@ -63,9 +63,13 @@ static uint32_t monotonicTicks() {
 
 static QNTickSource tickSource = monotonicTicks;
 
-uint32_t qn_tickCount() { return tickSource(); }
+uint32_t qn_tickCount() {
+    return tickSource();
+}
 
-void qn_setTickSource(QNTickSource source) { tickSource = source != nullptr ? source : monotonicTicks; }
+void qn_setTickSource(QNTickSource source) {
+    tickSource = source != nullptr ? source : monotonicTicks;
+}
 
 uint32_t qn_ticks() {
     // The product wraps first, as 32-bit unsigned arithmetic does.

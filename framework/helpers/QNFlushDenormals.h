@@ -17,22 +17,26 @@
 namespace QNHelpers {
 
 class ScopedFlushDenormals {
- public:
+public:
 #if defined(__SSE__) || defined(__x86_64__)
-  ScopedFlushDenormals() : saved(_mm_getcsr()) { _mm_setcsr(saved | FLUSH_TO_ZERO | DENORMALS_ARE_ZERO); }
-  ~ScopedFlushDenormals() { _mm_setcsr(saved); }
+    ScopedFlushDenormals() : saved(_mm_getcsr()) {
+        _mm_setcsr(saved | FLUSH_TO_ZERO | DENORMALS_ARE_ZERO);
+    }
+    ~ScopedFlushDenormals() {
+        _mm_setcsr(saved);
+    }
 
- private:
-  static constexpr unsigned int FLUSH_TO_ZERO = 0x8000;
-  static constexpr unsigned int DENORMALS_ARE_ZERO = 0x0040;
-  unsigned int saved;
+private:
+    static constexpr unsigned int FLUSH_TO_ZERO = 0x8000;
+    static constexpr unsigned int DENORMALS_ARE_ZERO = 0x0040;
+    unsigned int saved;
 #else
-  ScopedFlushDenormals() = default;
+    ScopedFlushDenormals() = default;
 #endif
 
- public:
-  ScopedFlushDenormals(const ScopedFlushDenormals&) = delete;
-  ScopedFlushDenormals& operator=(const ScopedFlushDenormals&) = delete;
+public:
+    ScopedFlushDenormals(const ScopedFlushDenormals&) = delete;
+    ScopedFlushDenormals& operator=(const ScopedFlushDenormals&) = delete;
 };
 
 }  // namespace QNHelpers

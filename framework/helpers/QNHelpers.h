@@ -1,5 +1,5 @@
 // The QNHelpers namespace: text and value conversion, and the DSP toolbox.
 #pragma once
 
-#include "QNHelpersText.h"
 #include "QNHelpersDSP.h"
+#include "QNHelpersText.h"

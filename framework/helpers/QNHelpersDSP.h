@@ -24,9 +24,8 @@ static constexpr double THRESHOLD = 1e-18;
 
 // Flushes tiny magnitudes (below about 1e-34) to 0 in place; values much larger
 // than THRESHOLD change at most by rounding.
-inline void killDenormal(double& value)
-{
-  value = (value + THRESHOLD) - THRESHOLD;
+inline void killDenormal(double& value) {
+    value = (value + THRESHOLD) - THRESHOLD;
 }
 
 // ---------------------------------------------------------------------------
@@ -39,37 +38,36 @@ inline void killDenormal(double& value)
 // Preset numbers shared by preset2biquad and biquadCurve. Any other number
 // (below 0 or above 11) behaves as PRESET_NONE.
 enum : int32_t {
-  PRESET_NONE = 0,           // identity: b0 = 1
-  PRESET_LOWPASS1 = 1,       // first-order low-pass, gain G in the pass band
-  PRESET_HIGHPASS1 = 2,      // first-order high-pass, gain G in the pass band
-  PRESET_LOWSHELF1 = 3,      // first-order low shelf, G at 0 Hz
-  PRESET_HIGHSHELF1 = 4,     // first-order high shelf, G at high frequencies
-  PRESET_ALLPASS1 = 5,       // first-order all-pass times G
-  PRESET_LOWPASS2 = 6,       // second-order low-pass, gain G
-  PRESET_HIGHPASS2 = 7,      // second-order high-pass, gain G
-  PRESET_LOWSHELF2 = 8,      // second-order low shelf, G at 0 Hz
-  PRESET_HIGHSHELF2 = 9,     // second-order high shelf, G at high frequencies
-  PRESET_ALLPASS2 = 10,      // second-order all-pass times G
-  PRESET_PEAK = 11           // bell with G at the centre, gain at rate/2 matched
+    PRESET_NONE = 0,        // identity: b0 = 1
+    PRESET_LOWPASS1 = 1,    // first-order low-pass, gain G in the pass band
+    PRESET_HIGHPASS1 = 2,   // first-order high-pass, gain G in the pass band
+    PRESET_LOWSHELF1 = 3,   // first-order low shelf, G at 0 Hz
+    PRESET_HIGHSHELF1 = 4,  // first-order high shelf, G at high frequencies
+    PRESET_ALLPASS1 = 5,    // first-order all-pass times G
+    PRESET_LOWPASS2 = 6,    // second-order low-pass, gain G
+    PRESET_HIGHPASS2 = 7,   // second-order high-pass, gain G
+    PRESET_LOWSHELF2 = 8,   // second-order low shelf, G at 0 Hz
+    PRESET_HIGHSHELF2 = 9,  // second-order high shelf, G at high frequencies
+    PRESET_ALLPASS2 = 10,   // second-order all-pass times G
+    PRESET_PEAK = 11        // bell with G at the centre, gain at rate/2 matched
 };
 
 // Designs a digital section for a preset at sampleRate; all five positions are
 // written. The corner is held at or below 0.95 of half the sample rate.
-void preset2biquad(double* coefficients, double sampleRate, int32_t preset,
-                   double frequency, double q, double gain);
+void preset2biquad(double* coefficients, double sampleRate, int32_t preset, double frequency,
+                   double q, double gain);
 
 // Maps the analog section (ns0 + ns1 s + ns2 s^2) / (ds0 + ds1 s + ds2 s^2),
 // s in rad/s, onto a digital section by the bilinear transform, keeping the
 // response at warpFrequency exactly in place (warpFrequency <= 1e-14 or NaN:
 // no prewarp). All five positions are written.
-void analog2biquad(double* coefficients, double sampleRate, double warpFrequency,
-                   double ns0, double ns1, double ns2,
-                   double ds0, double ds1, double ds2);
+void analog2biquad(double* coefficients, double sampleRate, double warpFrequency, double ns0,
+                   double ns1, double ns2, double ds0, double ds1, double ds2);
 
 // Complex response of the preset's analog prototype at s = j * frequency/corner:
 // response[0] real part, response[1] imaginary part.
-void biquadCurve(double* response, double frequency, int32_t preset,
-                 double corner, double q, double gain);
+void biquadCurve(double* response, double frequency, int32_t preset, double corner, double q,
+                 double gain);
 
 // Rewrites the set in place into H(z) - 1 (b0 -= 1, b1 -= a1, b2 -= a2), for
 // use in parallel with a dry path; returns the same array.
@@ -156,16 +154,16 @@ int32_t poly2roots(double* roots, const double* coefficients, int32_t& order,
 // with fewer pairs has too few real roots to fill the other side's pair slots,
 // it places all the real roots it has, so each array always ends up holding a
 // permutation of its own `count` entries and nothing beyond them is touched.
-void polesZerosPairs(double* zeros, int32_t& zeroMask, int32_t& zeroCount,
-                     double* poles, int32_t& poleMask, int32_t& poleCount);
+void polesZerosPairs(double* zeros, int32_t& zeroMask, int32_t& zeroCount, double* poles,
+                     int32_t& poleMask, int32_t& poleCount);
 
 // Builds sectionCount sections from `order` roots, |totalGain| spread evenly
 // over them and its sign on section 0; sections without roots are (g, 0, 0).
 // Slots beyond sectionCount are left out; a negative order counts as no roots;
 // slots past bit 31 of the mask hold real roots; sectionCount <= 0 writes
 // nothing.
-void roots2sos(double* sections, const double* roots, int32_t mask,
-               double totalGain, int32_t order, int32_t sectionCount);
+void roots2sos(double* sections, const double* roots, int32_t mask, double totalGain, int32_t order,
+               int32_t sectionCount);
 
 // Factors numerator / denominator (both of degree `order`, trimmed each to its
 // own degree) into sectionCount numerator and denominator sections; section k
@@ -174,9 +172,9 @@ void roots2sos(double* sections, const double* roots, int32_t mask,
 // every section on both sides is the identity (1, 0, 0): the cascade passes the
 // signal unchanged rather than being built from roots that were never set.
 // sectionCount <= 0 writes nothing.
-void direct2sos(double* numeratorSections, double* denominatorSections,
-                const double* numerator, const double* denominator,
-                int32_t order, int32_t sectionCount, RootFinder rootFinder = nullptr);
+void direct2sos(double* numeratorSections, double* denominatorSections, const double* numerator,
+                const double* denominator, int32_t order, int32_t sectionCount,
+                RootFinder rootFinder = nullptr);
 
 // ---------------------------------------------------------------------------
 // Numeric utilities

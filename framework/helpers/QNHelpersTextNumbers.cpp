@@ -63,7 +63,8 @@ void float2string(float value, char* text, int32_t length, bool showPlus, int32_
     whole[wholeLength] = '\0';
     copyText(text, length, whole, 0);
 
-    const int64_t roomAfterWhole = static_cast<int64_t>(length) - static_cast<int64_t>(wholeLength) - 1;
+    const int64_t roomAfterWhole =
+        static_cast<int64_t>(length) - static_cast<int64_t>(wholeLength) - 1;
     if (roomAfterWhole <= 0 || decimals <= 0) return;
 
     const int shown = decimals < MAX_DECIMALS ? decimals : MAX_DECIMALS;

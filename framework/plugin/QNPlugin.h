@@ -110,8 +110,9 @@ public:
     int32_t getLatency() { return effect->getLatency(); }
     // One block: skipped when a buffer or channel pointer is null, the frame
     // count is negative or above MAX_BLOCK_SIZE, or the effect refuses it; a
-    // block longer than the block size is processed in pieces of the block size. Subnormals are flushed during processing and the
-    // caller's floating-point mode restored after. Outputs may alias inputs.
+    // block longer than the block size is processed in pieces of the block size. Subnormals are
+    // flushed during processing and the caller's floating-point mode restored after. Outputs may
+    // alias inputs.
     void processFloat(float** inputs, float** outputs, int32_t frames);
     void processDouble(double** inputs, double** outputs, int32_t frames);
 

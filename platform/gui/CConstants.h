@@ -8,13 +8,13 @@ namespace VSTGUI {
 // key); kApple is the Super ("Windows") key. A Mac Control-click has no
 // Linux counterpart: the right button gives kRButton.
 enum CButton {
-  kLButton = 1,
-  kMButton = 2,
-  kRButton = 4,
-  kShift = 8,
-  kControl = 16,
-  kAlt = 32,
-  kApple = 64
+    kLButton = 1,
+    kMButton = 2,
+    kRButton = 4,
+    kShift = 8,
+    kControl = 16,
+    kAlt = 32,
+    kApple = 64
 };
 
 // How knobs follow the mouse (the host's setting, see PluginGUIEditor::setKnobMode).
@@ -24,15 +24,15 @@ enum CKnobMode { kCircularMode = 0, kRelativCircularMode = 1, kLinearMode = 2 };
 // around as a number; the names stand for sizes of the kit's sans-serif face.
 typedef long CFont;
 enum CFontId {
-  kSystemFont = 0,
-  kNormalFontVeryBig = 1,
-  kNormalFontBig = 2,
-  kNormalFont = 3,
-  kNormalFontSmall = 4,
-  kNormalFontSmaller = 5,
-  kNormalFontVerySmall = 6,
-  kSymbolFont = 7,
-  kNumStandardFonts = 8
+    kSystemFont = 0,
+    kNormalFontVeryBig = 1,
+    kNormalFontBig = 2,
+    kNormalFont = 3,
+    kNormalFontSmall = 4,
+    kNormalFontSmaller = 5,
+    kNormalFontVerySmall = 6,
+    kSymbolFont = 7,
+    kNumStandardFonts = 8
 };
 
 // Text face bits.
@@ -47,27 +47,27 @@ enum { kPreListenerUpdate = 0, kPostListenerUpdate = 1 };
 
 // Virtual key codes of VstKeyCode::virt, as VST hosts send them.
 enum CVirtualKey {
-  kVirtualKeyBack = 1,
-  kVirtualKeyTab = 2,
-  kVirtualKeyReturn = 4,
-  kVirtualKeyEscape = 6,
-  kVirtualKeySpace = 7,
-  kVirtualKeyEnd = 9,
-  kVirtualKeyHome = 10,
-  kVirtualKeyLeft = 11,
-  kVirtualKeyUp = 12,
-  kVirtualKeyRight = 13,
-  kVirtualKeyDown = 14,
-  kVirtualKeyEnter = 19,
-  kVirtualKeyDelete = 22
+    kVirtualKeyBack = 1,
+    kVirtualKeyTab = 2,
+    kVirtualKeyReturn = 4,
+    kVirtualKeyEscape = 6,
+    kVirtualKeySpace = 7,
+    kVirtualKeyEnd = 9,
+    kVirtualKeyHome = 10,
+    kVirtualKeyLeft = 11,
+    kVirtualKeyUp = 12,
+    kVirtualKeyRight = 13,
+    kVirtualKeyDown = 14,
+    kVirtualKeyEnter = 19,
+    kVirtualKeyDelete = 22
 };
 
 // Modifier bits of VstKeyCode::modifier.
 enum CKeyModifier {
-  kKeyModifierShift = 1,
-  kKeyModifierAlternate = 2,
-  kKeyModifierCommand = 4,
-  kKeyModifierControl = 8
+    kKeyModifierShift = 1,
+    kKeyModifierAlternate = 2,
+    kKeyModifierCommand = 4,
+    kKeyModifierControl = 8
 };
 
 }  // namespace VSTGUI

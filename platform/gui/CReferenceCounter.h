@@ -6,20 +6,20 @@
 namespace VSTGUI {
 
 class CReferenceCounter {
- public:
-  CReferenceCounter() = default;
-  CReferenceCounter(const CReferenceCounter&) = delete;
-  CReferenceCounter& operator=(const CReferenceCounter&) = delete;
-  virtual ~CReferenceCounter() = default;
+public:
+    CReferenceCounter() = default;
+    CReferenceCounter(const CReferenceCounter&) = delete;
+    CReferenceCounter& operator=(const CReferenceCounter&) = delete;
+    virtual ~CReferenceCounter() = default;
 
-  void remember() { ++nbReference; }
-  void forget() {
-    if (--nbReference <= 0) delete this;
-  }
-  long getNbReference() const { return nbReference; }
+    void remember() { ++nbReference; }
+    void forget() {
+        if (--nbReference <= 0) delete this;
+    }
+    long getNbReference() const { return nbReference; }
 
- private:
-  long nbReference = 1;
+private:
+    long nbReference = 1;
 };
 
 }  // namespace VSTGUI

@@ -8,32 +8,32 @@
 namespace VSTGUI {
 
 class CTextEdit : public CParamDisplay {
- public:
-  CTextEdit(const CRect& size, CControlListener* listener, long tag, const char* text = nullptr,
-            CBitmap* background = nullptr, long style = 0);
-  ~CTextEdit() override;
+public:
+    CTextEdit(const CRect& size, CControlListener* listener, long tag, const char* text = nullptr,
+              CBitmap* background = nullptr, long style = 0);
+    ~CTextEdit() override;
 
-  // Keeps up to 255 characters.
-  virtual void setText(const char* text);
-  // Copies the text (at most 255 characters and the terminator) into a buffer
-  // of at least 256 bytes.
-  virtual void getText(char* text) const;
+    // Keeps up to 255 characters.
+    virtual void setText(const char* text);
+    // Copies the text (at most 255 characters and the terminator) into a buffer
+    // of at least 256 bytes.
+    virtual void getText(char* text) const;
 
-  void draw(CDrawContext* context) override;
-  void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
-  long onKeyDown(VstKeyCode& keyCode) override;
-  void takeFocus() override;
-  void looseFocus() override;
-  bool isTypeOf(const char* name) const override;
+    void draw(CDrawContext* context) override;
+    void mouse(CDrawContext* context, CPoint& where, long buttons = -1) override;
+    long onKeyDown(VstKeyCode& keyCode) override;
+    void takeFocus() override;
+    void looseFocus() override;
+    bool isTypeOf(const char* name) const override;
 
-  bool isEditing() const { return editing; }
+    bool isEditing() const { return editing; }
 
- protected:
-  void commit();
+protected:
+    void commit();
 
-  char text[256];
-  char editText[256];
-  bool editing = false;
+    char text[256];
+    char editText[256];
+    bool editing = false;
 };
 
 }  // namespace VSTGUI

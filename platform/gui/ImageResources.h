@@ -6,9 +6,9 @@
 namespace VSTGUI {
 
 struct ImageResource {
-  const char* name;
-  const unsigned char* data;
-  unsigned long size;
+    const char* name;
+    const unsigned char* data;
+    unsigned long size;
 };
 
 // Makes a table of embedded files available to CBitmap by name ("bmp01000.png");

@@ -11,11 +11,11 @@
 namespace VSTGUI {
 
 struct FrameImage {
-  long width = 0;
-  long height = 0;
-  std::vector<uint32_t> pixels;  // row-major, premultiplied ARGB as cairo keeps it
-  // The (un-premultiplied) colour at x, y; transparent black outside the image.
-  CColor at(long x, long y) const;
+    long width = 0;
+    long height = 0;
+    std::vector<uint32_t> pixels;  // row-major, premultiplied ARGB as cairo keeps it
+    // The (un-premultiplied) colour at x, y; transparent black outside the image.
+    CColor at(long x, long y) const;
 };
 
 // Draws the whole frame afresh, then reads it.

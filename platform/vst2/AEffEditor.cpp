@@ -10,7 +10,9 @@ bool AEffEditor::open(void* window) {
     return false;
 }
 
-void AEffEditor::close() { systemWindow = nullptr; }
+void AEffEditor::close() {
+    systemWindow = nullptr;
+}
 
 VstInt32 AEffEditor::mouse(VstInt32 x, VstInt32 y) {
     (void)x;

@@ -12,8 +12,7 @@ AudioEffect* objectOf(AEffect* e) {
 
 }  // namespace
 
-AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms,
-                         VstInt32 numParams)
+AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams)
     : audioMaster(audioMaster), numPrograms(numPrograms), numParams(numParams) {
     std::memset(&cEffect, 0, sizeof(cEffect));
     cEffect.magic = kEffectMagic;
@@ -60,7 +59,9 @@ VstInt32 AudioEffect::getMasterVersion() {
     return static_cast<VstInt32>(callMaster(audioMasterVersion, 0, 0, nullptr, 0.0f));
 }
 
-void AudioEffect::masterIdle() { callMaster(audioMasterIdle, 0, 0, nullptr, 0.0f); }
+void AudioEffect::masterIdle() {
+    callMaster(audioMasterIdle, 0, 0, nullptr, 0.0f);
+}
 
 void AudioEffect::setParameterAutomated(VstInt32 index, float value) {
     setParameter(index, value);
@@ -82,8 +83,7 @@ void AudioEffect::process(float** inputs, float** outputs, VstInt32 sampleFrames
     (void)inputs, (void)outputs, (void)sampleFrames;
 }
 
-void AudioEffect::processDoubleReplacing(double** inputs, double** outputs,
-                                         VstInt32 sampleFrames) {
+void AudioEffect::processDoubleReplacing(double** inputs, double** outputs, VstInt32 sampleFrames) {
     (void)inputs, (void)outputs, (void)sampleFrames;
 }
 
@@ -93,65 +93,65 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
                                   float opt) {
     char* text = static_cast<char*>(ptr);
     switch (opcode) {
-        case effOpen:
-            open();
-            return 0;
-        case effClose:
-            close();
-            return 1;
-        case effSetProgram:
-            if (value >= 0 && value < numPrograms) setProgram(static_cast<VstInt32>(value));
-            return 0;
-        case effGetProgram:
-            return getProgram();
-        case effSetProgramName:
-            if (text != nullptr) setProgramName(text);
-            return 0;
-        case effGetProgramName:
-            if (text != nullptr) getProgramName(text);
-            return 0;
-        case effGetParamLabel:
-            if (text != nullptr) getParameterLabel(index, text);
-            return 0;
-        case effGetParamDisplay:
-            if (text != nullptr) getParameterDisplay(index, text);
-            return 0;
-        case effGetParamName:
-            if (text != nullptr) getParameterName(index, text);
-            return 0;
-        case effSetSampleRate:
-            setSampleRate(opt);
-            return 0;
-        case effSetBlockSize:
-            // A size beyond the 32-bit range is no size at all.
-            if (value >= INT32_MIN && value <= INT32_MAX) setBlockSize(static_cast<VstInt32>(value));
-            return 0;
-        case effMainsChanged:
-            if (value != 0)
-                resume();
-            else
-                suspend();
-            return 0;
-        case effEditGetRect:
-            if (editor == nullptr || ptr == nullptr) return 0;
-            return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
-        case effEditOpen:
-            return editor != nullptr && editor->open(ptr) ? 1 : 0;
-        case effEditClose:
-            if (editor == nullptr) return 0;
-            editor->close();
-            return 1;
-        case effEditIdle:
-            if (editor != nullptr) editor->idle();
-            return 0;
-        case effGetChunk:
-            if (ptr == nullptr) return 0;
-            return getChunk(static_cast<void**>(ptr), index != 0);
-        case effSetChunk:
-            if (ptr == nullptr || value < 0 || value > INT32_MAX) return 0;
-            return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
-        default:
-            return 0;
+    case effOpen:
+        open();
+        return 0;
+    case effClose:
+        close();
+        return 1;
+    case effSetProgram:
+        if (value >= 0 && value < numPrograms) setProgram(static_cast<VstInt32>(value));
+        return 0;
+    case effGetProgram:
+        return getProgram();
+    case effSetProgramName:
+        if (text != nullptr) setProgramName(text);
+        return 0;
+    case effGetProgramName:
+        if (text != nullptr) getProgramName(text);
+        return 0;
+    case effGetParamLabel:
+        if (text != nullptr) getParameterLabel(index, text);
+        return 0;
+    case effGetParamDisplay:
+        if (text != nullptr) getParameterDisplay(index, text);
+        return 0;
+    case effGetParamName:
+        if (text != nullptr) getParameterName(index, text);
+        return 0;
+    case effSetSampleRate:
+        setSampleRate(opt);
+        return 0;
+    case effSetBlockSize:
+        // A size beyond the 32-bit range is no size at all.
+        if (value >= INT32_MIN && value <= INT32_MAX) setBlockSize(static_cast<VstInt32>(value));
+        return 0;
+    case effMainsChanged:
+        if (value != 0)
+            resume();
+        else
+            suspend();
+        return 0;
+    case effEditGetRect:
+        if (editor == nullptr || ptr == nullptr) return 0;
+        return editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
+    case effEditOpen:
+        return editor != nullptr && editor->open(ptr) ? 1 : 0;
+    case effEditClose:
+        if (editor == nullptr) return 0;
+        editor->close();
+        return 1;
+    case effEditIdle:
+        if (editor != nullptr) editor->idle();
+        return 0;
+    case effGetChunk:
+        if (ptr == nullptr) return 0;
+        return getChunk(static_cast<void**>(ptr), index != 0);
+    case effSetChunk:
+        if (ptr == nullptr || value < 0 || value > INT32_MAX) return 0;
+        return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
+    default:
+        return 0;
     }
 }
 
@@ -175,8 +175,7 @@ VstIntPtr AudioEffect::dispatchEffectClass(AEffect* e, VstInt32 opcode, VstInt32
     }
 }
 
-void AudioEffect::processClass(AEffect* e, float** inputs, float** outputs,
-                               VstInt32 sampleFrames) {
+void AudioEffect::processClass(AEffect* e, float** inputs, float** outputs, VstInt32 sampleFrames) {
     AudioEffect* object = objectOf(e);
     if (object == nullptr) return;
     try {

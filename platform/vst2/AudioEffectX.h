@@ -20,7 +20,9 @@ public:
 
     virtual VstInt32 processEvents(VstEvents* events) { return (void)events, 0; }
     virtual bool canParameterBeAutomated(VstInt32 index) { return (void)index, true; }
-    virtual bool string2parameter(VstInt32 index, char* text) { return (void)index, (void)text, false; }
+    virtual bool string2parameter(VstInt32 index, char* text) {
+        return (void)index, (void)text, false;
+    }
     virtual bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text);
     virtual bool getInputProperties(VstInt32 index, VstPinProperties* properties);
     virtual bool getOutputProperties(VstInt32 index, VstPinProperties* properties);

@@ -47,4 +47,3 @@ bool NoteCloser::closeWindowTitled(const std::string& title) {
     }
     return found;
 }
-

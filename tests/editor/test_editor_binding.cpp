@@ -158,11 +158,11 @@ TEST_F(BindingTest, EditorCallbackIsOfferedFirst) {
         seen.clear();
         answer = c.answer;
         effect.callbacks.clear();
-        editor.setCallback(nullptr, [](void*, int32_t code, int32_t index, float value, void*,
-                                       int32_t) {
-            seen.push_back({code, index, value});
-            return answer;
-        });
+        editor.setCallback(nullptr,
+                           [](void*, int32_t code, int32_t index, float value, void*, int32_t) {
+                               seen.push_back({code, index, value});
+                               return answer;
+                           });
         const bool handled = editor.sendCallback(CALLBACK_TOUCH, 2, 0.0f, nullptr, 0);
         EXPECT_TRUE(handled);
         ASSERT_EQ(seen.size(), 1u);

@@ -42,9 +42,11 @@ TEST_F(GestureTest, KnobDragSendsBeginTouchAutomationReleaseEnd) {
 TEST_F(GestureTest, ButtonClickSendsExactlyOneOfEach) {
     script().add(centreOf(BUTTON_RECT), kLButton);
     click(centreOf(BUTTON_RECT));
-    const std::vector<RecordedCallback> expected = {
-        {CALLBACK_BEGIN_EDIT, 3, 0.0f}, {CALLBACK_TOUCH, 3, 0.0f}, {CALLBACK_AUTOMATE, 3, 0.0f},
-        {CALLBACK_RELEASE, 3, 0.0f},    {CALLBACK_END_EDIT, 3, 0.0f}};
+    const std::vector<RecordedCallback> expected = {{CALLBACK_BEGIN_EDIT, 3, 0.0f},
+                                                    {CALLBACK_TOUCH, 3, 0.0f},
+                                                    {CALLBACK_AUTOMATE, 3, 0.0f},
+                                                    {CALLBACK_RELEASE, 3, 0.0f},
+                                                    {CALLBACK_END_EDIT, 3, 0.0f}};
     // The default 0.8 toggles to 0.
     EXPECT_EQ(effect.callbacks, expected);
 }
@@ -117,8 +119,10 @@ TEST_F(GestureTest, ModifierClickAnswersTheEffectsAnswerOnlyForARightClickAlone)
         long buttons;
         bool asked;
     };
-    const Case cases[] = {{kRButton, true},           {kRButton | kShift, false},
-                          {kLButton, false},          {kRButton | kControl, false},
+    const Case cases[] = {{kRButton, true},
+                          {kRButton | kShift, false},
+                          {kLButton, false},
+                          {kRButton | kControl, false},
                           {kLButton | kRButton, false}};
     effect.contextClickAnswer = true;
     for (const Case& c : cases) {

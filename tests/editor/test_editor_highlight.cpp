@@ -35,12 +35,16 @@ TEST_F(HighlightTest, PaletteGivesEachTypeItsColour) {
         CColor color;
     };
     const Case cases[] = {
-        {HIGHLIGHT_NONE, MakeCColor(255, 255, 255, 255)}, {HIGHLIGHT_RED, MakeCColor(255, 0, 0, 255)},
-        {HIGHLIGHT_GREEN, MakeCColor(0, 255, 0, 255)},    {HIGHLIGHT_BLUE, MakeCColor(0, 153, 255, 255)},
-        {HIGHLIGHT_AMBER, MakeCColor(255, 204, 0, 255)},  {7, MakeCColor(255, 255, 255, 255)},
+        {HIGHLIGHT_NONE, MakeCColor(255, 255, 255, 255)},
+        {HIGHLIGHT_RED, MakeCColor(255, 0, 0, 255)},
+        {HIGHLIGHT_GREEN, MakeCColor(0, 255, 0, 255)},
+        {HIGHLIGHT_BLUE, MakeCColor(0, 153, 255, 255)},
+        {HIGHLIGHT_AMBER, MakeCColor(255, 204, 0, 255)},
+        {7, MakeCColor(255, 255, 255, 255)},
         {-1, MakeCColor(255, 255, 255, 255)},
     };
-    for (const Case& c : cases) EXPECT_EQ(editor.getHighlightColor(c.type), c.color) << "type " << c.type;
+    for (const Case& c : cases)
+        EXPECT_EQ(editor.getHighlightColor(c.type), c.color) << "type " << c.type;
 }
 
 TEST_F(HighlightTest, RectangleOutlineRunsAlongTheInsideOfItsRectangle) {
@@ -179,11 +183,11 @@ TEST_F(HighlightTest, PointFindsTheFirstRegisteredParameterControl) {
         int32_t index;
     };
     const Case cases[] = {
-        {30, 30, 0},   {50, 50, 0},   {10, 10, 0},  // knob, edges included
-        {51, 30, -1},  {390, 10, -1},               // nothing there
-        {130, 110, -1},                              // the meter alone
-        {230, 230, 2}, {260, 260, 3}, {250, 250, 2}, // overlap: first registered
-        {320, 220, 1},                               // past the clip indicator
+        {30, 30, 0},    {50, 50, 0},   {10, 10, 0},    // knob, edges included
+        {51, 30, -1},   {390, 10, -1},                 // nothing there
+        {130, 110, -1},                                // the meter alone
+        {230, 230, 2},  {260, 260, 3}, {250, 250, 2},  // overlap: first registered
+        {320, 220, 1},                                 // past the clip indicator
     };
     for (const Case& c : cases) {
         EXPECT_EQ(editor.getParameterIndexFromPoint(c.x, c.y), c.index) << c.x << "," << c.y;

@@ -250,7 +250,8 @@ TEST_F(KnobTest, IsTypeOfNamesTheKnobAndItsKitBases) {
     for (const char* name : {"CQNAnimKnob", "CAnimKnob", "CKnob", "CControl", "CView"}) {
         EXPECT_TRUE(editor.knob->isTypeOf(name)) << name;
     }
-    for (const char* name : {"CQNOnOffButton", "CQNHorizontalSlider", "", static_cast<const char*>(nullptr)}) {
+    for (const char* name :
+         {"CQNOnOffButton", "CQNHorizontalSlider", "", static_cast<const char*>(nullptr)}) {
         EXPECT_FALSE(editor.knob->isTypeOf(name)) << (name ? name : "null");
     }
 }

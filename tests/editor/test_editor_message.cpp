@@ -6,9 +6,9 @@
 #include <future>
 #include <string>
 
+#include "HostWindow.h"
 #include "NoteCloser.h"
 #include "TestEditor.h"
-#include "HostWindow.h"
 #include "XvfbDisplay.h"
 
 using namespace VSTGUI;
@@ -21,9 +21,8 @@ XvfbDisplay* const xvfb = registerXvfbDisplay();
 bool showAndDismiss(TestEditor& editor, const char* message, const char* explanation) {
     NoteCloser closer(xvfb->name());
     if (!closer.connected()) return false;
-    std::future<bool> dismissed = std::async(std::launch::async, [&closer, message] {
-        return closer.closeWindowTitled(message);
-    });
+    std::future<bool> dismissed = std::async(
+        std::launch::async, [&closer, message] { return closer.closeWindowTitled(message); });
     editor.displayMessageBox(message, explanation);
     return dismissed.get();
 }

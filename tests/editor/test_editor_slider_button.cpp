@@ -9,7 +9,9 @@ class SliderButtonTest : public EditorTest {
 protected:
     void settle() { editor.getFrame()->draw(nullptr); }
     // x of a point on the slider, measured from its left edge.
-    CPoint onSlider(long dx) const { return CPoint(SLIDER_RECT.left + dx, centreOf(SLIDER_RECT).v); }
+    CPoint onSlider(long dx) const {
+        return CPoint(SLIDER_RECT.left + dx, centreOf(SLIDER_RECT).v);
+    }
     void clickOnce(CPoint where, long buttons) {
         script().add(where, buttons).add(where, 0);
         click(where);
@@ -22,7 +24,8 @@ TEST_F(SliderButtonTest, SliderClickPutsTheValueUnderThePointer) {
         float expected;
     };
     // 200-pixel bitmap, travel 0.8: 160 pixels of travel after a 20-pixel margin.
-    const Case cases[] = {{20, 0.0f}, {100, 0.5f}, {180, 1.0f}, {190, 1.0f}, {10, 0.0f}, {60, 0.25f}};
+    const Case cases[] = {{20, 0.0f},  {100, 0.5f}, {180, 1.0f},
+                          {190, 1.0f}, {10, 0.0f},  {60, 0.25f}};
     for (const Case& c : cases) {
         clickOnce(onSlider(c.dx), kLButton);
         EXPECT_NEAR(editor.slider->getValue(), c.expected, 1e-6) << "at +" << c.dx;
@@ -84,8 +87,8 @@ TEST_F(SliderButtonTest, SliderWheelStepsLikeTheKnob) {
         bool answer;
         float expected;
     };
-    const Case cases[] = {{0, true, true, 0.535f}, {kShift, true, true, 0.50875f},
-                          {0, false, false, 0.5f}};
+    const Case cases[] = {
+        {0, true, true, 0.535f}, {kShift, true, true, 0.50875f}, {0, false, false, 0.5f}};
     for (const Case& c : cases) {
         editor.slider->setWheelEnabled(c.wheelEnabled);
         editor.slider->setValue(0.5f);
@@ -106,8 +109,9 @@ TEST_F(SliderButtonTest, SliderWithoutATravelIgnoresClicks) {
     const CRect area(200, 200, 300, 220);
     for (const Case& c : cases) {
         CBitmap* strip = c.withBitmap ? new CBitmap(SLIDER_STRIP) : nullptr;
-        CQNHorizontalAnimSlider* bare = new CQNHorizontalAnimSlider(
-            area, &editor, 0, SLIDER_POSITIONS, 20, SLIDER_POSITIONS, strip, CPoint(0, 0), c.travel);
+        CQNHorizontalAnimSlider* bare =
+            new CQNHorizontalAnimSlider(area, &editor, 0, SLIDER_POSITIONS, 20, SLIDER_POSITIONS,
+                                        strip, CPoint(0, 0), c.travel);
         if (strip != nullptr) strip->forget();
         bare->setValue(0.3f);
         editor.addControl(editor.getFrame(), bare);

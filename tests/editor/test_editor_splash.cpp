@@ -38,7 +38,8 @@ TEST_F(SplashTest, TextIsCutToItsLength) {
         size_t kept;
     };
     // setText keeps 255 characters; getText copies at most maxLength.
-    const Case cases[] = {{300, 511, 255}, {255, 511, 255}, {40, 511, 40}, {300, 10, 10}, {5, 0, 0}};
+    const Case cases[] = {
+        {300, 511, 255}, {255, 511, 255}, {40, 511, 40}, {300, 10, 10}, {5, 0, 0}};
     for (const Case& c : cases) {
         editor.splash->setText(std::string(c.sourceLength, 'v').c_str());
         char buffer[600];
@@ -100,7 +101,8 @@ TEST_F(SplashTest, TextIsDrawnInsideItsRectangle) {
     // Left-aligned: the text starts near the rectangle's left edge.
     bool nearLeft = false;
     for (long y = textRect.top; y < textRect.bottom; ++y) {
-        for (long x = textRect.left; x < textRect.left + 12; ++x) nearLeft |= whitish(image.at(x, y));
+        for (long x = textRect.left; x < textRect.left + 12; ++x)
+            nearLeft |= whitish(image.at(x, y));
     }
     EXPECT_TRUE(nearLeft);
 }
@@ -110,8 +112,8 @@ TEST_F(SplashTest, TransparencyChoosesHowThePictureIsDrawn) {
         const char* name;
         bool transparent;
         unsigned char alpha;
-        int minRed, maxRed;      // the magenta spot's red over a black frame
-        int minBlue, maxBlue;    // the picture's blue (210 when opaque)
+        int minRed, maxRed;    // the magenta spot's red over a black frame
+        int minBlue, maxBlue;  // the picture's blue (210 when opaque)
     };
     const Case cases[] = {
         {"opaque", false, 128, 255, 255, 210, 210},

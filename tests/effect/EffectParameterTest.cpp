@@ -207,7 +207,8 @@ TEST(EffectParameters, GlobalParameterIsSharedByAllBanks) {
 
 TEST(EffectParameters, IdMapFindsIdsAndLowerIndexWins) {
     RecordingEffect effect(
-        {{7, 1, 0, {}}, {fourCC('X', 'Y', 'Z', 'W'), 1, 0, {}}, {7, 1, 0, {}}, {-5, 1, 0, {}}}, 1, 0);
+        {{7, 1, 0, {}}, {fourCC('X', 'Y', 'Z', 'W'), 1, 0, {}}, {7, 1, 0, {}}, {-5, 1, 0, {}}}, 1,
+        0);
     EXPECT_EQ(effect.getParameterIndexFromID(7), 0);
     EXPECT_EQ(effect.getParameterIndexFromID(fourCC('X', 'Y', 'Z', 'W')), 1);
     EXPECT_EQ(effect.getParameterIndexFromID(-5), 3);
@@ -254,17 +255,18 @@ TEST_P(HandleCallbackCases, AnswersAndActsPerCode) {
     EXPECT_EQ(effect.getParameter(2), 0.125f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EffectCodes, HandleCallbackCases,
-    ::testing::Values(HandleCase{CALLBACK_AUTOMATE, false, -1}, HandleCase{CALLBACK_BEGIN_EDIT, true, -1},
-                      HandleCase{CALLBACK_END_EDIT, true, -1},
-                      HandleCase{CALLBACK_PARAMETER_CHANGED, false, -1},
-                      HandleCase{CALLBACK_TOUCH, true, UPDATE_TOUCH},
-                      HandleCase{CALLBACK_RELEASE, true, UPDATE_RELEASE}, HandleCase{6, false, -1},
-                      HandleCase{CALLBACK_RESIZE, false, -1},
-                      HandleCase{CALLBACK_CONTEXT_CLICK, false, -1},
-                      HandleCase{CALLBACK_IDLE, false, -1}, HandleCase{-1, false, -1},
-                      HandleCase{10, false, -1}));
+INSTANTIATE_TEST_SUITE_P(EffectCodes, HandleCallbackCases,
+                         ::testing::Values(HandleCase{CALLBACK_AUTOMATE, false, -1},
+                                           HandleCase{CALLBACK_BEGIN_EDIT, true, -1},
+                                           HandleCase{CALLBACK_END_EDIT, true, -1},
+                                           HandleCase{CALLBACK_PARAMETER_CHANGED, false, -1},
+                                           HandleCase{CALLBACK_TOUCH, true, UPDATE_TOUCH},
+                                           HandleCase{CALLBACK_RELEASE, true, UPDATE_RELEASE},
+                                           HandleCase{6, false, -1},
+                                           HandleCase{CALLBACK_RESIZE, false, -1},
+                                           HandleCase{CALLBACK_CONTEXT_CLICK, false, -1},
+                                           HandleCase{CALLBACK_IDLE, false, -1},
+                                           HandleCase{-1, false, -1}, HandleCase{10, false, -1}));
 
 TEST(EffectCallback, SendWithoutCallbackAnswersFalse) {
     RecordingEffect effect(standardParameters(), STANDARD_BANKS, 0);
@@ -299,7 +301,9 @@ TEST(EffectCallback, SendPassesEverythingAndReturnsTheAnswer) {
 
 // A scripted 60 Hz tick counter for the edit-grouping clock.
 uint32_t scriptedTicks = 0;
-uint32_t readScriptedTicks() { return scriptedTicks; }
+uint32_t readScriptedTicks() {
+    return scriptedTicks;
+}
 
 class EffectScriptedClock : public ::testing::Test {
 protected:
@@ -312,9 +316,14 @@ TEST_F(EffectScriptedClock, TicksAreMillisecondsWithWrappedProduct) {
     struct {
         uint32_t ticks;
         uint32_t ms;
-    } cases[] = {{0, 0}, {60, 1000}, {54, 900}, {3600, 60000},
+    } cases[] = {{0, 0},
+                 {60, 1000},
+                 {54, 900},
+                 {3600, 60000},
                  // 4294968 * 1000 passes 2^32 by 704, so the clock restarts near 0.
-                 {4294967, 71582783}, {4294968, 11}, {0xFFFFFFFFu, (0u - 1000u) / 60u}};
+                 {4294967, 71582783},
+                 {4294968, 11},
+                 {0xFFFFFFFFu, (0u - 1000u) / 60u}};
     for (const auto& c : cases) {
         scriptedTicks = c.ticks;
         EXPECT_EQ(qn_ticks(), c.ms) << c.ticks;
@@ -327,7 +336,8 @@ struct GroupCase {
     int32_t undoPoints;
 };
 
-class EditGroupingCases : public EffectScriptedClock, public ::testing::WithParamInterface<GroupCase> {};
+class EditGroupingCases : public EffectScriptedClock,
+                          public ::testing::WithParamInterface<GroupCase> {};
 
 TEST_P(EditGroupingCases, GroupsEditsIntoUndoPoints) {
     const GroupCase& c = GetParam();
@@ -342,13 +352,12 @@ TEST_P(EditGroupingCases, GroupsEditsIntoUndoPoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     EffectGestures, EditGroupingCases,
-    ::testing::Values(
-        GroupCase{"WithinASecond", {{0, 0}, {0, 900}, {0, 1800}}, 1},
-        GroupCase{"PausesOverASecond", {{0, 0}, {0, 1100}, {0, 2200}}, 3},
-        GroupCase{"SteppedAlwaysNew", {{1, 0}, {1, 0}, {1, 500}}, 3},
-        GroupCase{"OtherParameter", {{0, 0}, {2, 100}, {0, 200}}, 3},
-        GroupCase{"ExactlyOneSecond", {{0, 0}, {0, 1000}}, 1},
-        GroupCase{"ClockGoesBack", {{0, 5000}, {0, 4900}}, 2}),
+    ::testing::Values(GroupCase{"WithinASecond", {{0, 0}, {0, 900}, {0, 1800}}, 1},
+                      GroupCase{"PausesOverASecond", {{0, 0}, {0, 1100}, {0, 2200}}, 3},
+                      GroupCase{"SteppedAlwaysNew", {{1, 0}, {1, 0}, {1, 500}}, 3},
+                      GroupCase{"OtherParameter", {{0, 0}, {2, 100}, {0, 200}}, 3},
+                      GroupCase{"ExactlyOneSecond", {{0, 0}, {0, 1000}}, 1},
+                      GroupCase{"ClockGoesBack", {{0, 5000}, {0, 4900}}, 2}),
     [](const ::testing::TestParamInfo<GroupCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EffectScriptedClock, EditsWithoutUndoHistoryRecordNothing) {

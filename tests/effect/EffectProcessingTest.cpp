@@ -58,8 +58,8 @@ TEST(EffectProcessing, AdmitsBlocksUpToBlockSize) {
     const struct {
         int32_t frames;
         bool admitted;
-    } cases[] = {{0, true}, {1, true}, {size, true}, {size + 1, false}, {-1, false},
-                 {std::numeric_limits<int32_t>::min(), false}};
+    } cases[] = {{0, true},         {1, true},   {size, true},
+                 {size + 1, false}, {-1, false}, {std::numeric_limits<int32_t>::min(), false}};
     for (const auto& c : cases) EXPECT_EQ(effect.checkProcessing(c.frames), c.admitted) << c.frames;
 }
 
@@ -79,8 +79,10 @@ TEST(EffectProcessing, SampleRateAndBlockSizeRunTheFullCycle) {
         int32_t block;
         float expectedRate;
         int32_t expectedBlock;
-    } cases[] = {{0.0f, 0, 44100.0f, 2048}, {48000.0f, 512, 48000.0f, 512},
-                 {-1.0f, -5, 44100.0f, 2048}, {NaN, 64, 44100.0f, 64},
+    } cases[] = {{0.0f, 0, 44100.0f, 2048},
+                 {48000.0f, 512, 48000.0f, 512},
+                 {-1.0f, -5, 44100.0f, 2048},
+                 {NaN, 64, 44100.0f, 64},
                  {96000.0f, 0, 96000.0f, 2048}};
     for (const auto& c : cases) {
         RecordingEffect effect(standardParameters(), STANDARD_BANKS, 0, true, 2);
@@ -114,14 +116,13 @@ TEST(EffectProcessing, ResetSequenceAndMeterClipNotifications) {
     effect.resetClips();
     effect.touchParameter(3);
     effect.releaseParameter(-2);
-    EXPECT_EQ(effect.updates.list(),
-              (std::vector<Event>{{UPDATE_RESET_PROCESSING, 0, 0.0f},
-                                  {UPDATE_RESET_METERS, 0, 0.0f},
-                                  {UPDATE_RESET_CLIPS, 0, 0.0f},
-                                  {UPDATE_RESET_METERS, 0, 0.0f},
-                                  {UPDATE_RESET_CLIPS, 0, 0.0f},
-                                  {UPDATE_TOUCH, 3, 0.0f},
-                                  {UPDATE_RELEASE, -2, 0.0f}}));
+    EXPECT_EQ(effect.updates.list(), (std::vector<Event>{{UPDATE_RESET_PROCESSING, 0, 0.0f},
+                                                         {UPDATE_RESET_METERS, 0, 0.0f},
+                                                         {UPDATE_RESET_CLIPS, 0, 0.0f},
+                                                         {UPDATE_RESET_METERS, 0, 0.0f},
+                                                         {UPDATE_RESET_CLIPS, 0, 0.0f},
+                                                         {UPDATE_TOUCH, 3, 0.0f},
+                                                         {UPDATE_RELEASE, -2, 0.0f}}));
 }
 
 class MeteredEffect : public QNEffect {

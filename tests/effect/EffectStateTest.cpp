@@ -171,8 +171,8 @@ TEST(EffectState, EntriesAreFoundByIndexOrLookedUpById) {
         .entry(0, {-0.5f, 1.5f, NaN});                          // clamped; NaN keeps
     const std::vector<uint8_t> before = save(effect);
     ASSERT_TRUE(restore(effect, chunk.bytes));
-    const float expected[3][4] = {{0.0f, 0.0f, 0.1f, 0.0f}, {1.0f, 1.0f, 0.2f, 0.5f},
-                                  {0.75f, 0.0f, 0.3f, 0.75f}};
+    const float expected[3][4] = {
+        {0.0f, 0.0f, 0.1f, 0.0f}, {1.0f, 1.0f, 0.2f, 0.5f}, {0.75f, 0.0f, 0.3f, 0.75f}};
     for (int32_t bank = 0; bank < 3; ++bank) {
         for (int32_t i = 0; i < 4; ++i) {
             EXPECT_EQ(effect.stored(bank, i), expected[bank][i]) << bank << "," << i;
@@ -287,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"MinimumTotal", std::numeric_limits<int32_t>::min(), 4, 3, 3, 3},
                       HostileCase{"HugeBankCount", 24, 2, 0x7FFFFFFF, 2, 0},
                       HostileCase{"BankCountMinusOne", 24, 2, -1, 2, 0},
-                      HostileCase{"NegativeBankCount", 24, 2, std::numeric_limits<int32_t>::min(), 2, 0},
+                      HostileCase{"NegativeBankCount", 24, 2, std::numeric_limits<int32_t>::min(),
+                                  2, 0},
                       HostileCase{"EntryBytesOverflow32Bits", 24, 1, 0x3FFFFFFF, 2, 0},
                       HostileCase{"TotalAtIntMax", 0x7FFFFFFF, 2, 3, 2, 0}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
@@ -358,12 +359,14 @@ TEST(EffectBanks, ResetRestoresDefaultsOfCurrentBankWithoutUndoPoint) {
     EXPECT_EQ(effect.getParameter(1), 1.0f);
     EXPECT_EQ(effect.getParameter(2), 0.0f);  // global: left alone
     EXPECT_EQ(effect.getParameter(3), 0.25f);
-    EXPECT_EQ(effect.stored(0, 0), 0.25f);    // other banks untouched
+    EXPECT_EQ(effect.stored(0, 0), 0.25f);  // other banks untouched
     EXPECT_EQ(recorder.calls.countOf(CALLBACK_PARAMETER_CHANGED), 3u);
     EXPECT_EQ(effect.undoPoints(), 0);
 }
 
-float stateMark(int32_t k) { return static_cast<float>(k) / 64.0f; }
+float stateMark(int32_t k) {
+    return static_cast<float>(k) / 64.0f;
+}
 
 TEST(EffectUndo, RingKeeps32StatesAndUndoesThemInReverse) {
     RecordingEffect effect(standardParameters(), STANDARD_BANKS, EFFECT_UNDO);

@@ -34,28 +34,29 @@ TEST_P(StrncpyCases, CopiesFittingVariantAndZeroFillsThroughLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     EffectVariants, StrncpyCases,
-    ::testing::Values(
-        CopyCase{"EQ Gain\nEQ G\nEQG", 8, 0, "", "EQ Gain"},
-        CopyCase{"EQ Gain\nEQ G\nEQG", 7, 0, "", "EQ Gain"},
-        CopyCase{"EQ Gain\nEQ G\nEQG", 6, 0, "", "EQ G"},
-        CopyCase{"EQ Gain\nEQ G\nEQG", 4, 0, "", "EQ G"},
-        CopyCase{"EQ Gain\nEQ G\nEQG", 3, 0, "", "EQG"},
-        CopyCase{"EQ Gain\nEQ G\nEQG", 2, 0, "", "EQ"},
-        CopyCase{"EQ Freq x10\nEQ x10\nx10", 63, 0, "", "EQ Freq x10"},
-        CopyCase{"EQ Freq x10\nEQ x10\nx10", 10, 0, "", "EQ x10"},
-        CopyCase{"EQ Freq x10\nEQ x10\nx10", 8, 0, "", "EQ x10"},
-        CopyCase{"EQ Freq x10\nEQ x10\nx10", 6, 0, "", "EQ x10"},
-        CopyCase{"EQ Freq x10\nEQ x10\nx10", 5, 0, "", "x10"},
-        CopyCase{"EQ Freq x10\nEQ x10\nx10", 3, 0, "", "x10"},
-        // Nothing fits: the last variant, cut.
-        CopyCase{"EQ Freq x10\nEQ x10\nx10", 2, 0, "", "x1"},
-        CopyCase{"Active\nAct", 8, 0, "", "Active"}, CopyCase{"Active\nAct", 6, 0, "", "Active"},
-        CopyCase{"Active\nAct", 5, 0, "", "Act"}, CopyCase{"Active\nAct", 3, 0, "", "Act"},
-        // A trailing line feed gives an empty last variant.
-        CopyCase{"long\n", 2, 0, "", ""},
-        CopyCase{"cde", 5, 2, "ab", "abcde"}, CopyCase{"cdefg", 5, 2, "ab", "abcde"},
-        CopyCase{"anything", 0, 0, "", ""}, CopyCase{"anything", 4, 4, "abcd", "abcd"},
-        CopyCase{"", 6, 0, "", ""}, CopyCase{"x\ny", 7, 3, "abc", "abcx"}));
+    ::testing::Values(CopyCase{"EQ Gain\nEQ G\nEQG", 8, 0, "", "EQ Gain"},
+                      CopyCase{"EQ Gain\nEQ G\nEQG", 7, 0, "", "EQ Gain"},
+                      CopyCase{"EQ Gain\nEQ G\nEQG", 6, 0, "", "EQ G"},
+                      CopyCase{"EQ Gain\nEQ G\nEQG", 4, 0, "", "EQ G"},
+                      CopyCase{"EQ Gain\nEQ G\nEQG", 3, 0, "", "EQG"},
+                      CopyCase{"EQ Gain\nEQ G\nEQG", 2, 0, "", "EQ"},
+                      CopyCase{"EQ Freq x10\nEQ x10\nx10", 63, 0, "", "EQ Freq x10"},
+                      CopyCase{"EQ Freq x10\nEQ x10\nx10", 10, 0, "", "EQ x10"},
+                      CopyCase{"EQ Freq x10\nEQ x10\nx10", 8, 0, "", "EQ x10"},
+                      CopyCase{"EQ Freq x10\nEQ x10\nx10", 6, 0, "", "EQ x10"},
+                      CopyCase{"EQ Freq x10\nEQ x10\nx10", 5, 0, "", "x10"},
+                      CopyCase{"EQ Freq x10\nEQ x10\nx10", 3, 0, "", "x10"},
+                      // Nothing fits: the last variant, cut.
+                      CopyCase{"EQ Freq x10\nEQ x10\nx10", 2, 0, "", "x1"},
+                      CopyCase{"Active\nAct", 8, 0, "", "Active"},
+                      CopyCase{"Active\nAct", 6, 0, "", "Active"},
+                      CopyCase{"Active\nAct", 5, 0, "", "Act"},
+                      CopyCase{"Active\nAct", 3, 0, "", "Act"},
+                      // A trailing line feed gives an empty last variant.
+                      CopyCase{"long\n", 2, 0, "", ""}, CopyCase{"cde", 5, 2, "ab", "abcde"},
+                      CopyCase{"cdefg", 5, 2, "ab", "abcde"}, CopyCase{"anything", 0, 0, "", ""},
+                      CopyCase{"anything", 4, 4, "abcd", "abcd"}, CopyCase{"", 6, 0, "", ""},
+                      CopyCase{"x\ny", 7, 3, "abc", "abcx"}));
 
 TEST(EffectText, OffsetBeyondLengthWritesOnlyTheTerminator) {
     char buffer[8];
@@ -91,18 +92,18 @@ TEST_P(ValueUnitCases, AppendsUnitOnlyWhenItFitsWhole) {
     EXPECT_EQ(parameterText[c.length + 1], FILL);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EffectTexts, ValueUnitCases,
-    ::testing::Values(ComposeCase{"-12.5", "dB", 8, "-12.5 dB"},
-                      ComposeCase{"1000.0", "Hz", 8, "1000.0"},
-                      ComposeCase{"1000.0", "Hz", 9, "1000.0 Hz"},
-                      ComposeCase{"0.5", "", 8, "0.5"}, ComposeCase{"", "dB", 8, " dB"},
-                      ComposeCase{nullptr, "dB", 8, " dB"},
-                      ComposeCase{"1234567", "x", 8, "1234567"},
-                      ComposeCase{"12345678", "x", 8, "12345678"},
-                      ComposeCase{"123456", "x", 8, "123456 x"},
-                      ComposeCase{"On", "Hertz\nHz", 5, "On"},
-                      ComposeCase{"0.0", "dB", 255, "0.0 dB"}));
+INSTANTIATE_TEST_SUITE_P(EffectTexts, ValueUnitCases,
+                         ::testing::Values(ComposeCase{"-12.5", "dB", 8, "-12.5 dB"},
+                                           ComposeCase{"1000.0", "Hz", 8, "1000.0"},
+                                           ComposeCase{"1000.0", "Hz", 9, "1000.0 Hz"},
+                                           ComposeCase{"0.5", "", 8, "0.5"},
+                                           ComposeCase{"", "dB", 8, " dB"},
+                                           ComposeCase{nullptr, "dB", 8, " dB"},
+                                           ComposeCase{"1234567", "x", 8, "1234567"},
+                                           ComposeCase{"12345678", "x", 8, "12345678"},
+                                           ComposeCase{"123456", "x", 8, "123456 x"},
+                                           ComposeCase{"On", "Hertz\nHz", 5, "On"},
+                                           ComposeCase{"0.0", "dB", 255, "0.0 dB"}));
 
 TEST(EffectText, FromValueVariantsAnswerFalseWhenValueIsRefused) {
     RecordingEffect effect(standardParameters(), STANDARD_BANKS, 0);
@@ -124,10 +125,10 @@ TEST(EffectText, BaseTextsAreEmptyAndBaseRefusesToFormat) {
     effect.init();
     using TextOperation = void (QNEffect::*)(int32_t, char*, int32_t);
     const TextOperation operations[] = {
-        &QNEffect::getParameterNameString,   &QNEffect::getParameterUnitString,
-        &QNEffect::getParameterValueString,  &QNEffect::getParameterValueUnitString,
-        &QNEffect::getMeterNameString,       &QNEffect::getMeterUnitString,
-        &QNEffect::getMeterValueString,      &QNEffect::getMeterValueUnitString,
+        &QNEffect::getParameterNameString,  &QNEffect::getParameterUnitString,
+        &QNEffect::getParameterValueString, &QNEffect::getParameterValueUnitString,
+        &QNEffect::getMeterNameString,      &QNEffect::getMeterUnitString,
+        &QNEffect::getMeterValueString,     &QNEffect::getMeterValueUnitString,
         &QNEffect::getClipNameString};
     for (TextOperation operation : operations) {
         char text[12];

@@ -20,14 +20,17 @@ public:
 };
 
 float readBigEndianFloat(const uint8_t* p) {
-    const uint32_t bits = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    const uint32_t bits =
+        (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
 // The writer only ever stores these values.
-bool isWrittenValue(float v) { return v == 0.25f || v == 0.75f || v == 0.0f; }
+bool isWrittenValue(float v) {
+    return v == 0.25f || v == 0.75f || v == 0.0f;
+}
 
 TEST(EffectThreads, SavingWhileAutomatingSeesOnlyWholeValues) {
     PlainEffect effect;

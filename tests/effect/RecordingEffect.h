@@ -37,7 +37,9 @@ struct EventLog {
         if (count < Capacity) events[count++] = Event{code, index, value};
     }
     void clear() { count = 0; }
-    std::vector<Event> list() const { return std::vector<Event>(events.begin(), events.begin() + count); }
+    std::vector<Event> list() const {
+        return std::vector<Event>(events.begin(), events.begin() + count);
+    }
     size_t countOf(int32_t code) const {
         size_t n = 0;
         for (size_t i = 0; i < count; ++i) n += events[i].code == code ? 1 : 0;
@@ -50,8 +52,7 @@ public:
     RecordingEffect(std::vector<ParameterInfo> parameters, int32_t banks, int32_t flags,
                     bool initialise = true, int32_t channelMode = 0)
         : QNEffect(2, channelMode, banks, static_cast<int32_t>(parameters.size()), 2, 1),
-          infos(std::move(parameters)),
-          effectFlags(flags) {
+          infos(std::move(parameters)), effectFlags(flags) {
         if (initialise) init();
     }
     ~RecordingEffect() override { deinit(); }
@@ -101,7 +102,9 @@ public:
     EventLog<8192> updates;
 
 private:
-    bool valid(int32_t index) const { return index >= 0 && static_cast<size_t>(index) < infos.size(); }
+    bool valid(int32_t index) const {
+        return index >= 0 && static_cast<size_t>(index) < infos.size();
+    }
     std::vector<ParameterInfo> infos;
     int32_t effectFlags;
 };
@@ -153,7 +156,12 @@ struct ChunkBuilder {
         return word(w);
     }
     ChunkBuilder& header(int32_t total, int32_t entries, int32_t banks, int32_t bank) {
-        return word(0x506D7472).word(0).integer(total).integer(entries).integer(banks).integer(bank);
+        return word(0x506D7472)
+            .word(0)
+            .integer(total)
+            .integer(entries)
+            .integer(banks)
+            .integer(bank);
     }
     ChunkBuilder& entry(int32_t id, std::initializer_list<float> values) {
         integer(id);

@@ -2,11 +2,11 @@
 // is counted, and processing must leave the count unchanged.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <ostream>
 
 #include "FilterTestSupport.h"
 
@@ -20,15 +20,29 @@ __attribute__((noinline)) void* countedAllocate(std::size_t size) {
     throw std::bad_alloc();
 }
 
-__attribute__((noinline)) void release(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void release(void* p) noexcept {
+    std::free(p);
+}
 }  // namespace
 
-void* operator new(std::size_t size) { return countedAllocate(size); }
-void* operator new[](std::size_t size) { return countedAllocate(size); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void* operator new(std::size_t size) {
+    return countedAllocate(size);
+}
+void* operator new[](std::size_t size) {
+    return countedAllocate(size);
+}
+void operator delete(void* p) noexcept {
+    release(p);
+}
+void operator delete[](void* p) noexcept {
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    release(p);
+}
 
 namespace {
 
@@ -46,7 +60,9 @@ struct PathRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const PathRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const PathRow& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class FilterAllocationFree : public ::testing::TestWithParam<PathRow> {};
 
@@ -75,8 +91,10 @@ TEST_P(FilterAllocationFree, ProcessingAllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FilterAllocationFree,
-                         ::testing::Values(PathRow{"Wet44k", 1.0f, 44100}, PathRow{"Wet96k", 1.0f, 96000},
-                                           PathRow{"Wet192k", 1.0f, 192000}, PathRow{"Dry", 0.0f, 44100}),
+                         ::testing::Values(PathRow{"Wet44k", 1.0f, 44100},
+                                           PathRow{"Wet96k", 1.0f, 96000},
+                                           PathRow{"Wet192k", 1.0f, 192000},
+                                           PathRow{"Dry", 0.0f, 44100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilterAllocation, ParameterChangesAllocateNothing) {
@@ -84,7 +102,8 @@ TEST(FilterAllocation, ParameterChangesAllocateNothing) {
     filter.setAll(0.1f, 0.1f, 0.0f, 1.0f);  // fills the gain table first
     const long before = allocations.load();
     for (int k = 0; k < 50; ++k) {
-        filter.setAll(k / 50.0f, 1.0f - k / 50.0f, static_cast<float>(k % 2), static_cast<float>(k % 3 != 0));
+        filter.setAll(k / 50.0f, 1.0f - k / 50.0f, static_cast<float>(k % 2),
+                      static_cast<float>(k % 3 != 0));
         filter.setBypass(k % 5 == 0);
     }
     EXPECT_EQ(allocations.load() - before, 0);

@@ -2,8 +2,8 @@
 // defaults, steps, layouts, clip indicator and the factory.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 #include "FilterTestSupport.h"
 #include "VodrinFilterEditor.h"
@@ -52,7 +52,9 @@ struct ParameterRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const ParameterRow& r, std::ostream* os) { *os << r.index << " " << r.id; }
+void PrintTo(const ParameterRow& r, std::ostream* os) {
+    *os << r.index << " " << r.id;
+}
 
 class FilterParameters : public ::testing::TestWithParam<ParameterRow> {};
 
@@ -103,7 +105,9 @@ struct LayoutRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const LayoutRow& r, std::ostream* os) { *os << r.layout << "," << r.part; }
+void PrintTo(const LayoutRow& r, std::ostream* os) {
+    *os << r.layout << "," << r.part;
+}
 
 class FilterLayouts : public ::testing::TestWithParam<LayoutRow> {};
 

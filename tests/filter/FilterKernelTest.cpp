@@ -3,10 +3,10 @@
 // agreement, in-place buffers and recovery from non-finite input.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <ostream>
 
 #include "FilterTestSupport.h"
 
@@ -40,7 +40,9 @@ struct DryRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const DryRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const DryRow& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class FilterDryPath : public ::testing::TestWithParam<DryRow> {};
 
@@ -69,7 +71,8 @@ TEST(FilterKernel, SilenceStaysExactSilenceOnBothPaths) {
     for (float activeValue : {1.0f, 0.0f}) {
         FilterProbe filter;
         filter.setAll(0.1f, 0.8f, 1.0f, activeValue);
-        const Signal out = processStream<double>(filter, Signal(2, std::vector<double>(5000, 0.0)), {512});
+        const Signal out =
+            processStream<double>(filter, Signal(2, std::vector<double>(5000, 0.0)), {512});
         for (const auto& channel : out) {
             for (double v : channel) ASSERT_TRUE(v == 0.0 && !std::signbit(v)) << activeValue;
         }
@@ -85,7 +88,9 @@ struct SineRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const SineRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const SineRow& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class FilterSineResponse : public ::testing::TestWithParam<SineRow> {};
 
@@ -121,7 +126,9 @@ struct TiltRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const TiltRow& r, std::ostream* os) { *os << r.rate << " " << r.eqGain << " " << r.eqFreq << " " << r.x10 << " " << r.frequency; }
+void PrintTo(const TiltRow& r, std::ostream* os) {
+    *os << r.rate << " " << r.eqGain << " " << r.eqFreq << " " << r.x10 << " " << r.frequency;
+}
 
 class FilterTiltShape : public ::testing::TestWithParam<TiltRow> {};
 
@@ -145,16 +152,13 @@ TEST_P(FilterTiltShape, MatchesTheAllPassModel) {
     EXPECT_NEAR(tilted - flat, model, 0.03) << "g " << g;
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, FilterTiltShape,
-                         ::testing::Values(TiltRow{44100, 0.0f, 0.5f, 0, 100},
-                                           TiltRow{44100, 0.0f, 0.5f, 0, 1000},
-                                           TiltRow{44100, 1.0f, 0.5f, 0, 354},
-                                           TiltRow{44100, 0.8f, 0.2f, 0, 3000},
-                                           TiltRow{44100, 0.3f, 0.9f, 1, 5000},
-                                           TiltRow{44100, 1.0f, 1.0f, 1, 12000},
-                                           TiltRow{96000, 0.0f, 0.5f, 1, 3540},
-                                           TiltRow{96000, 1.0f, 1.0f, 1, 30000},
-                                           TiltRow{192000, 0.1f, 0.6f, 0, 700}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FilterTiltShape,
+    ::testing::Values(TiltRow{44100, 0.0f, 0.5f, 0, 100}, TiltRow{44100, 0.0f, 0.5f, 0, 1000},
+                      TiltRow{44100, 1.0f, 0.5f, 0, 354}, TiltRow{44100, 0.8f, 0.2f, 0, 3000},
+                      TiltRow{44100, 0.3f, 0.9f, 1, 5000}, TiltRow{44100, 1.0f, 1.0f, 1, 12000},
+                      TiltRow{96000, 0.0f, 0.5f, 1, 3540}, TiltRow{96000, 1.0f, 1.0f, 1, 30000},
+                      TiltRow{192000, 0.1f, 0.6f, 0, 700}));
 
 struct ModelRow {
     float rate;
@@ -164,7 +168,9 @@ struct ModelRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const ModelRow& r, std::ostream* os) { *os << r.rate << " " << r.eqGain << " " << r.eqFreq << " " << r.x10; }
+void PrintTo(const ModelRow& r, std::ostream* os) {
+    *os << r.rate << " " << r.eqGain << " " << r.eqFreq << " " << r.x10;
+}
 
 class FilterWetModel : public ::testing::TestWithParam<ModelRow> {};
 
@@ -191,7 +197,9 @@ struct CutRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const CutRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const CutRow& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class FilterBlockCuts : public ::testing::TestWithParam<CutRow> {};
 
@@ -207,14 +215,15 @@ TEST_P(FilterBlockCuts, SameOutputAsUnbrokenBlocks) {
     EXPECT_EQ(firstDifference(got, expected), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cuts, FilterBlockCuts,
-    ::testing::Values(CutRow{"B512x1", 512, {1}}, CutRow{"B512x7", 512, {7}},
-                      CutRow{"B512x64", 512, {64}}, CutRow{"B512Mixed", 512, {512, 3, 0, 200, 511}},
-                      CutRow{"B4096x1", 4096, {1}}, CutRow{"B4096x7", 4096, {7}},
-                      CutRow{"B4096x512", 4096, {512}},
-                      CutRow{"B4096Mixed", 4096, {4096, 1, 2047, 2048, 64}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cuts, FilterBlockCuts,
+                         ::testing::Values(CutRow{"B512x1", 512, {1}}, CutRow{"B512x7", 512, {7}},
+                                           CutRow{"B512x64", 512, {64}},
+                                           CutRow{"B512Mixed", 512, {512, 3, 0, 200, 511}},
+                                           CutRow{"B4096x1", 4096, {1}},
+                                           CutRow{"B4096x7", 4096, {7}},
+                                           CutRow{"B4096x512", 4096, {512}},
+                                           CutRow{"B4096Mixed", 4096, {4096, 1, 2047, 2048, 64}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilterKernel, WindowMovesBackAfterEveryThirdBlockOf512) {
     FilterProbe filter(44100.0f, 512);
@@ -264,7 +273,9 @@ struct FloatRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const FloatRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const FloatRow& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class FilterPrecisions : public ::testing::TestWithParam<FloatRow> {};
 
@@ -326,7 +337,9 @@ struct ClipRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const ClipRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const ClipRow& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class FilterClips : public ::testing::TestWithParam<ClipRow> {};
 
@@ -350,19 +363,20 @@ TEST_P(FilterClips, FlaggedAtFullScale) {
 
 // On the dry path the input is checked; on the wet path the filtered value,
 // so a lone full-scale sample (peak about 0.89 after the filter) passes.
-INSTANTIATE_TEST_SUITE_P(
-    Samples, FilterClips,
-    ::testing::Values(ClipRow{"DryPlusOne", 0.0f, 1.0f, 1}, ClipRow{"DryMinusOne", 0.0f, -1.0f, 1},
-                      ClipRow{"DryJustBelow", 0.0f, 0.99999994f, 0},
-                      ClipRow{"DryJustAboveMinus", 0.0f, -0.99999994f, 0},
-                      ClipRow{"WetLoneFullScale", 1.0f, 1.0f, 0},
-                      ClipRow{"WetOverload", 1.0f, 1.5f, 1},
-                      ClipRow{"WetNegativeOverload", 1.0f, -1.5f, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Samples, FilterClips,
+                         ::testing::Values(ClipRow{"DryPlusOne", 0.0f, 1.0f, 1},
+                                           ClipRow{"DryMinusOne", 0.0f, -1.0f, 1},
+                                           ClipRow{"DryJustBelow", 0.0f, 0.99999994f, 0},
+                                           ClipRow{"DryJustAboveMinus", 0.0f, -0.99999994f, 0},
+                                           ClipRow{"WetLoneFullScale", 1.0f, 1.0f, 0},
+                                           ClipRow{"WetOverload", 1.0f, 1.5f, 1},
+                                           ClipRow{"WetNegativeOverload", 1.0f, -1.5f, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FilterClips, SettledFullScaleDcClipsOnTheWetPath) {
     FilterProbe filter(44100.0f, 512);
-    const Signal out = processStream<double>(filter, Signal(2, std::vector<double>(2000, 1.0)), {512});
+    const Signal out =
+        processStream<double>(filter, Signal(2, std::vector<double>(2000, 1.0)), {512});
     // DC passes at about unity, so the wet value reaches full scale.
     EXPECT_NEAR(out[0].back(), 1.0, 0.01);
     EXPECT_EQ(filter.getClip(0), 1);
@@ -374,7 +388,9 @@ struct BadSampleRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const BadSampleRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const BadSampleRow& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class FilterRecovery : public ::testing::TestWithParam<BadSampleRow> {};
 
@@ -394,7 +410,8 @@ TEST_P(FilterRecovery, ChannelRestartsAfterTheBlockWithTheBadSample) {
     const Signal out = processStream<double>(filter, spoiled, {static_cast<int32_t>(block)});
 
     // Before the bad sample: untouched; the other channel: untouched throughout.
-    for (size_t i = 0; i < block * 2 + 100; ++i) ASSERT_TRUE(sameBits(out[0][i], cleanOut[0][i])) << i;
+    for (size_t i = 0; i < block * 2 + 100; ++i)
+        ASSERT_TRUE(sameBits(out[0][i], cleanOut[0][i])) << i;
     for (size_t i = 0; i < in[1].size(); ++i) ASSERT_TRUE(sameBits(out[1][i], cleanOut[1][i])) << i;
     // From the next block on, channel 0 is what a freshly reset filter gives.
     FilterProbe fresh(44100.0f, 512);

@@ -3,8 +3,8 @@
 // share, resets and ignored notifications.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cmath>
+#include <ostream>
 
 #include "FilterTables.h"
 #include "FilterTestSupport.h"
@@ -17,7 +17,9 @@ struct RateRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const RateRow& r, std::ostream* os) { *os << r.rate; }
+void PrintTo(const RateRow& r, std::ostream* os) {
+    *os << r.rate;
+}
 
 class FilterOversampling : public ::testing::TestWithParam<RateRow> {};
 
@@ -27,9 +29,8 @@ TEST_P(FilterOversampling, FactorForRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, FilterOversampling,
-                         ::testing::Values(RateRow{22050, 4}, RateRow{44100, 4},
-                                           RateRow{48000, 4}, RateRow{49999, 4},
-                                           RateRow{50000, 2}, RateRow{96000, 2},
+                         ::testing::Values(RateRow{22050, 4}, RateRow{44100, 4}, RateRow{48000, 4},
+                                           RateRow{49999, 4}, RateRow{50000, 2}, RateRow{96000, 2},
                                            RateRow{99999, 2}, RateRow{100000, 1},
                                            RateRow{192000, 1}));
 
@@ -40,7 +41,9 @@ struct DesignRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const DesignRow& r, std::ostream* os) { *os << r.rate; }
+void PrintTo(const DesignRow& r, std::ostream* os) {
+    *os << r.rate;
+}
 
 class FilterInterpolator : public ::testing::TestWithParam<DesignRow> {};
 
@@ -69,9 +72,11 @@ TEST_P(FilterInterpolator, PrototypeLengthCutoffAndPhaseGains) {
     // The prototype is symmetric about its centre tap 16 * L.
     for (int32_t m = 0; m <= 32 * factor; ++m) {
         const int32_t mirror = 32 * factor - m;
-        const double a = filter.polyphaseTaps[(factor - m % factor) % factor][(m + factor - 1) / factor];
+        const double a =
+            filter.polyphaseTaps[(factor - m % factor) % factor][(m + factor - 1) / factor];
         const double b =
-            filter.polyphaseTaps[(factor - mirror % factor) % factor][(mirror + factor - 1) / factor];
+            filter
+                .polyphaseTaps[(factor - mirror % factor) % factor][(mirror + factor - 1) / factor];
         EXPECT_NEAR(a, b, 1e-12) << "prototype tap " << m;
     }
 }
@@ -93,7 +98,9 @@ struct BufferRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const BufferRow& r, std::ostream* os) { *os << r.block; }
+void PrintTo(const BufferRow& r, std::ostream* os) {
+    *os << r.block;
+}
 
 class FilterBuffers : public ::testing::TestWithParam<BufferRow> {};
 
@@ -147,7 +154,9 @@ struct GainRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const GainRow& r, std::ostream* os) { *os << r.parameter; }
+void PrintTo(const GainRow& r, std::ostream* os) {
+    *os << r.parameter;
+}
 
 class FilterGain : public ::testing::TestWithParam<GainRow> {};
 
@@ -159,12 +168,12 @@ TEST_P(FilterGain, LookedUpAndApplied) {
     EXPECT_EQ(filter.gainTarget, filter.gain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, FilterGain,
-    ::testing::Values(GainRow{0.5f, 0.0, 0.0},  // exactly flat in the middle
-                      GainRow{0.0f, -1.0, -1.0}, GainRow{1.0f, 1.0, 1.0},
-                      // 0.95 lies between entries 10 (10^0.3 - 1) and 11 (1).
-                      GainRow{0.95f, 0.9953, 0.99999}, GainRow{0.05f, -0.99999, -0.9953}));
+INSTANTIATE_TEST_SUITE_P(Values, FilterGain,
+                         ::testing::Values(GainRow{0.5f, 0.0, 0.0},  // exactly flat in the middle
+                                           GainRow{0.0f, -1.0, -1.0}, GainRow{1.0f, 1.0, 1.0},
+                                           // 0.95 lies between entries 10 (10^0.3 - 1) and 11 (1).
+                                           GainRow{0.95f, 0.9953, 0.99999},
+                                           GainRow{0.05f, -0.99999, -0.9953}));
 
 TEST(FilterTables, LookupInterpolatesAndHoldsTheEnds) {
     const double* table = FilterTables::frequencyTable();
@@ -186,7 +195,9 @@ struct CornerRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const CornerRow& r, std::ostream* os) { *os << r.frequencyParameter << " x10 " << r.x10; }
+void PrintTo(const CornerRow& r, std::ostream* os) {
+    *os << r.frequencyParameter << " x10 " << r.x10;
+}
 
 class FilterCorner : public ::testing::TestWithParam<CornerRow> {};
 
@@ -229,7 +240,9 @@ struct MixRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const MixRow& r, std::ostream* os) { *os << r.activeValue << " bypass " << r.bypass; }
+void PrintTo(const MixRow& r, std::ostream* os) {
+    *os << r.activeValue << " bypass " << r.bypass;
+}
 
 class FilterMix : public ::testing::TestWithParam<MixRow> {};
 
@@ -248,9 +261,15 @@ INSTANTIATE_TEST_SUITE_P(Combinations, FilterMix,
 
 // The values the kernel reads, taken together for comparison.
 std::vector<double> kernelValues(FilterProbe& filter) {
-    return {filter.mix,          filter.mixTarget,       filter.gain,
-            filter.gainTarget,   filter.frequency,       filter.coefficients[0],
-            filter.coefficients[1], filter.coefficients[2], filter.active ? 1.0 : 0.0,
+    return {filter.mix,
+            filter.mixTarget,
+            filter.gain,
+            filter.gainTarget,
+            filter.frequency,
+            filter.coefficients[0],
+            filter.coefficients[1],
+            filter.coefficients[2],
+            filter.active ? 1.0 : 0.0,
             static_cast<double>(filter.clipped.load())};
 }
 
@@ -313,7 +332,8 @@ TEST(FilterSetup, ResetClearsEveryMemory) {
         EXPECT_EQ(filter.sectionState[c][0], 0.0);
         EXPECT_EQ(filter.sectionState[c][1], 0.0);
         for (double v : filter.dryDelay[c]) EXPECT_EQ(v, 0.0);
-        for (int32_t i = 0; i < filter.inputBufferLength; ++i) ASSERT_EQ(filter.inputBuffers[c][i], 0.0);
+        for (int32_t i = 0; i < filter.inputBufferLength; ++i)
+            ASSERT_EQ(filter.inputBuffers[c][i], 0.0);
     }
 }
 

@@ -124,7 +124,8 @@ Signal processStream(VodrinFilter& filter, const Signal& input, const std::vecto
     size_t position = 0;
     size_t cut = 0;
     while (position < length) {
-        const size_t size = std::min(static_cast<size_t>(cuts[cut % cuts.size()]), length - position);
+        const size_t size =
+            std::min(static_cast<size_t>(cuts[cut % cuts.size()]), length - position);
         ++cut;
         for (size_t c = 0; c < channels; ++c) {
             inPointers[c] = in[c].data() + position;
@@ -149,7 +150,8 @@ inline Signal sineSignal(size_t channels, size_t length, double frequency, doubl
     Signal s(channels, std::vector<double>(length));
     for (size_t c = 0; c < channels; ++c) {
         for (size_t i = 0; i < length; ++i) {
-            s[c][i] = amplitude * std::sin(2.0 * TEST_PI * frequency * static_cast<double>(i) / rate);
+            s[c][i] =
+                amplitude * std::sin(2.0 * TEST_PI * frequency * static_cast<double>(i) / rate);
         }
     }
     return s;
@@ -171,8 +173,8 @@ inline Signal musicLikeSignal(size_t channels, size_t length, uint32_t seed) {
 
 // Amplitude of the component at frequency in samples [from, to), by a least-
 // squares fit of a sine and a cosine (exact for a pure, settled sinusoid).
-inline double sineAmplitude(const std::vector<double>& x, size_t from, size_t to,
-                            double frequency, double rate) {
+inline double sineAmplitude(const std::vector<double>& x, size_t from, size_t to, double frequency,
+                            double rate) {
     double ss = 0, sc = 0, cc = 0, xs = 0, xc = 0;
     for (size_t i = from; i < to; ++i) {
         const double phase = 2.0 * TEST_PI * frequency * static_cast<double>(i) / rate;
@@ -195,8 +197,8 @@ inline double sineGainDb(VodrinFilter& filter, double frequency, double rate) {
     filter.resetProcessing();
     const size_t length = static_cast<size_t>(rate / 2);
     const double amplitude = 0.25;
-    const Signal in = sineSignal(static_cast<size_t>(filter.getInputCount()), length, frequency,
-                                 rate, amplitude);
+    const Signal in =
+        sineSignal(static_cast<size_t>(filter.getInputCount()), length, frequency, rate, amplitude);
     const Signal out = processStream<double>(filter, in, {512});
     const double measured = sineAmplitude(out[0], length / 4, length, frequency, rate);
     return 20.0 * std::log10(measured / amplitude);

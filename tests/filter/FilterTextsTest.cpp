@@ -37,7 +37,9 @@ struct NameRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const NameRow& r, std::ostream* os) { *os << r.index << " length " << r.length; }
+void PrintTo(const NameRow& r, std::ostream* os) {
+    *os << r.index << " length " << r.length;
+}
 
 class FilterNames : public ::testing::TestWithParam<NameRow> {};
 
@@ -46,14 +48,15 @@ TEST_P(FilterNames, LongestVariantThatFits) {
     EXPECT_EQ(nameOf(filter, GetParam().index, GetParam().length), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, FilterNames,
-    ::testing::Values(NameRow{0, 8, "EQ Gain"}, NameRow{0, 6, "EQ G"}, NameRow{0, 3, "EQG"},
-                      NameRow{1, 8, "EQ Freq"}, NameRow{1, 4, "EQ F"}, NameRow{1, 3, "EQF"},
-                      NameRow{2, 11, "EQ Freq x10"}, NameRow{2, 8, "EQ x10"},
-                      NameRow{2, 6, "EQ x10"}, NameRow{2, 4, "x10"}, NameRow{2, 3, "x10"},
-                      NameRow{3, 8, "Active"}, NameRow{3, 6, "Active"}, NameRow{3, 3, "Act"},
-                      NameRow{4, 8, ""}));
+INSTANTIATE_TEST_SUITE_P(Lengths, FilterNames,
+                         ::testing::Values(NameRow{0, 8, "EQ Gain"}, NameRow{0, 6, "EQ G"},
+                                           NameRow{0, 3, "EQG"}, NameRow{1, 8, "EQ Freq"},
+                                           NameRow{1, 4, "EQ F"}, NameRow{1, 3, "EQF"},
+                                           NameRow{2, 11, "EQ Freq x10"}, NameRow{2, 8, "EQ x10"},
+                                           NameRow{2, 6, "EQ x10"}, NameRow{2, 4, "x10"},
+                                           NameRow{2, 3, "x10"}, NameRow{3, 8, "Active"},
+                                           NameRow{3, 6, "Active"}, NameRow{3, 3, "Act"},
+                                           NameRow{4, 8, ""}));
 
 TEST(FilterTexts, DefaultsReadFlatAtTheMiddleCorner) {
     VodrinFilter filter(2, 2);
@@ -77,7 +80,9 @@ struct ValueRow {
 };
 
 // Readable, stable test names in listings.
-void PrintTo(const ValueRow& r, std::ostream* os) { *os << r.index << " at " << r.value; }
+void PrintTo(const ValueRow& r, std::ostream* os) {
+    *os << r.index << " at " << r.value;
+}
 
 class FilterValueTexts : public ::testing::TestWithParam<ValueRow> {};
 
@@ -89,14 +94,15 @@ TEST_P(FilterValueTexts, TextOfTheValueInForce) {
 
 // Lifts of the lows and of the highs of the same size read the same: the
 // text is the gain of the lifted side, 20 log10(1 + |g|).
-INSTANTIATE_TEST_SUITE_P(
-    Values, FilterValueTexts,
-    ::testing::Values(ValueRow{0, 0.0f, "6.0"}, ValueRow{0, 1.0f, "6.0"},
-                      ValueRow{0, 6.0f / 11.0f, "1.0"}, ValueRow{0, 5.0f / 11.0f, "1.0"},
-                      ValueRow{0, 3.0f / 11.0f, "3.0"}, ValueRow{1, 0.0f, "26.0"},
-                      ValueRow{1, 1.0f, "2200.0"}, ValueRow{1, 0.25f, "48.0"},
-                      ValueRow{2, 0.49f, "Off"}, ValueRow{2, 0.5f, "On"},
-                      ValueRow{3, 0.2f, "Off"}, ValueRow{3, 0.7f, "On"}));
+INSTANTIATE_TEST_SUITE_P(Values, FilterValueTexts,
+                         ::testing::Values(ValueRow{0, 0.0f, "6.0"}, ValueRow{0, 1.0f, "6.0"},
+                                           ValueRow{0, 6.0f / 11.0f, "1.0"},
+                                           ValueRow{0, 5.0f / 11.0f, "1.0"},
+                                           ValueRow{0, 3.0f / 11.0f, "3.0"},
+                                           ValueRow{1, 0.0f, "26.0"}, ValueRow{1, 1.0f, "2200.0"},
+                                           ValueRow{1, 0.25f, "48.0"}, ValueRow{2, 0.49f, "Off"},
+                                           ValueRow{2, 0.5f, "On"}, ValueRow{3, 0.2f, "Off"},
+                                           ValueRow{3, 0.7f, "On"}));
 
 TEST(FilterTexts, FrequencyTextLeavesOutTheTenfold) {
     VodrinFilter filter(2, 2);

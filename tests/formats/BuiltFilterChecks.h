@@ -24,7 +24,9 @@ struct BuiltFilterBackend {
     std::unique_ptr<FormatBackend> (*make)();
 };
 
-inline void PrintTo(const BuiltFilterBackend& backend, std::ostream* out) { *out << backend.name; }
+inline void PrintTo(const BuiltFilterBackend& backend, std::ostream* out) {
+    *out << backend.name;
+}
 
 class BuiltFilter : public ::testing::TestWithParam<BuiltFilterBackend> {
 public:

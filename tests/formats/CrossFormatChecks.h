@@ -23,7 +23,9 @@ struct CrossFormatBackend {
     std::unique_ptr<FormatBackend> (*make)();
 };
 
-inline void PrintTo(const CrossFormatBackend& backend, std::ostream* out) { *out << backend.name; }
+inline void PrintTo(const CrossFormatBackend& backend, std::ostream* out) {
+    *out << backend.name;
+}
 
 class CrossFormat : public ::testing::TestWithParam<CrossFormatBackend> {
 public:

@@ -6,7 +6,9 @@ namespace vodrin::formats {
 
 namespace {
 
-std::unique_ptr<FormatBackend> builtVst2() { return makeVst2Backend(VODRIN_VST2_PLUGIN); }
+std::unique_ptr<FormatBackend> builtVst2() {
+    return makeVst2Backend(VODRIN_VST2_PLUGIN);
+}
 
 }  // namespace
 

@@ -7,7 +7,9 @@ namespace vodrin::formats {
 
 namespace {
 
-std::unique_ptr<FormatBackend> builtVst3() { return makeVst3Backend(VODRIN_VST3_BUNDLE); }
+std::unique_ptr<FormatBackend> builtVst3() {
+    return makeVst3Backend(VODRIN_VST3_BUNDLE);
+}
 
 }  // namespace
 

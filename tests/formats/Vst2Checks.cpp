@@ -5,7 +5,9 @@
 namespace vodrin::formats {
 
 namespace {
-std::unique_ptr<FormatBackend> builtVst2() { return makeVst2Backend(VODRIN_VST2_PLUGIN); }
+std::unique_ptr<FormatBackend> builtVst2() {
+    return makeVst2Backend(VODRIN_VST2_PLUGIN);
+}
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Vst2, FormatChecks, ::testing::Values(&builtVst2),

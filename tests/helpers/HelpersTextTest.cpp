@@ -51,11 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{-20000000.0f, 0, false, 16, "-oo"}, FormatCase{1.99f, 2, false, 3, "1.9"},
         FormatCase{1.99f, 2, false, 2, "1"}, FormatCase{123.0f, 1, false, 4, "123"},
         FormatCase{123.0f, 1, false, 5, "123.0"}, FormatCase{1234.5f, 0, false, 3, "123"},
-        FormatCase{3.14159f, 9, false, 16, "3.1415901"},
-        FormatCase{-0.0f, 1, true, 8, "0.0"}, FormatCase{0.25f, 1, true, 8, "+0.3"},
-        FormatCase{INF, 1, false, 8, "oo"}, FormatCase{-INF, 1, true, 8, "-oo"},
-        FormatCase{NaN, 1, true, 8, "+oo"}, FormatCase{NaN, 1, false, 8, "oo"},
-        FormatCase{42.0f, 1, false, 0, ""}));
+        FormatCase{3.14159f, 9, false, 16, "3.1415901"}, FormatCase{-0.0f, 1, true, 8, "0.0"},
+        FormatCase{0.25f, 1, true, 8, "+0.3"}, FormatCase{INF, 1, false, 8, "oo"},
+        FormatCase{-INF, 1, true, 8, "-oo"}, FormatCase{NaN, 1, true, 8, "+oo"},
+        FormatCase{NaN, 1, false, 8, "oo"}, FormatCase{42.0f, 1, false, 0, ""}));
 
 class DB2StringCases : public ::testing::TestWithParam<FormatCase> {};
 
@@ -77,9 +76,10 @@ TEST(HelpersText, Long2StringFormatsIntegers) {
         int32_t value;
         bool showPlus;
         const char* expected;
-    } cases[] = {{0, true, "0"},          {42, true, "+42"},          {-42, false, "-42"},
-                 {9999999, false, "9999999"}, {10000000, false, "oo"}, {10000000, true, "+oo"},
-                 {-10000000, true, "-oo"},    {std::numeric_limits<int32_t>::min(), false, "-oo"}};
+    } cases[] = {{0, true, "0"},           {42, true, "+42"},
+                 {-42, false, "-42"},      {9999999, false, "9999999"},
+                 {10000000, false, "oo"},  {10000000, true, "+oo"},
+                 {-10000000, true, "-oo"}, {std::numeric_limits<int32_t>::min(), false, "-oo"}};
     for (const auto& c : cases) {
         char text[17];
         QNHelpers::long2string(c.value, text, 16, c.showPlus);
@@ -116,10 +116,10 @@ TEST(HelpersText, RangeMappingLinearAndLogarithmic) {
         float value, minimum, maximum;
         bool logarithmic;
         float parameter;
-    } cases[] = {{5.0f, 0.0f, 10.0f, false, 0.5f},      {-1.0f, 0.0f, 10.0f, false, 0.0f},
-                 {11.0f, 0.0f, 10.0f, false, 1.0f},     {100.0f, 10.0f, 1000.0f, true, 0.5f},
-                 {5.0f, 10.0f, 1000.0f, true, 0.0f},    {2000.0f, 10.0f, 1000.0f, true, 1.0f},
-                 {0.0f, 10.0f, 1000.0f, true, 0.0f},    {5.0f, 0.0f, 1000.0f, true, 0.0f},
+    } cases[] = {{5.0f, 0.0f, 10.0f, false, 0.5f},   {-1.0f, 0.0f, 10.0f, false, 0.0f},
+                 {11.0f, 0.0f, 10.0f, false, 1.0f},  {100.0f, 10.0f, 1000.0f, true, 0.5f},
+                 {5.0f, 10.0f, 1000.0f, true, 0.0f}, {2000.0f, 10.0f, 1000.0f, true, 1.0f},
+                 {0.0f, 10.0f, 1000.0f, true, 0.0f}, {5.0f, 0.0f, 1000.0f, true, 0.0f},
                  {5.0f, 1.0f, -10.0f, true, 0.0f}};
     for (const auto& c : cases) {
         EXPECT_FLOAT_EQ(QNHelpers::float2param(c.value, c.minimum, c.maximum, c.logarithmic),
@@ -138,13 +138,17 @@ TEST(HelpersText, RangeMappingRoundTrips) {
     const struct {
         float minimum, maximum;
         bool logarithmic;
-    } ranges[] = {{0.0f, 1.0f, false}, {-24.0f, 24.0f, false}, {20.0f, 20000.0f, true},
+    } ranges[] = {{0.0f, 1.0f, false},
+                  {-24.0f, 24.0f, false},
+                  {20.0f, 20000.0f, true},
                   {0.001f, 10.0f, true}};
     for (const auto& r : ranges) {
         for (int k = 0; k <= 16; ++k) {
             const float value = r.minimum + (r.maximum - r.minimum) * static_cast<float>(k) / 16.0f;
-            const float parameter = QNHelpers::float2param(value, r.minimum, r.maximum, r.logarithmic);
-            const float back = QNHelpers::param2float(parameter, r.minimum, r.maximum, r.logarithmic);
+            const float parameter =
+                QNHelpers::float2param(value, r.minimum, r.maximum, r.logarithmic);
+            const float back =
+                QNHelpers::param2float(parameter, r.minimum, r.maximum, r.logarithmic);
             EXPECT_NEAR(back, value, 1e-5f * std::max(1.0f, std::fabs(value))) << value;
         }
     }

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "EditorPicture.h"
-#include "PointerGestures.h"
 #include "FilterHostUnits.h"
 #include "HostWindow.h"
 #include "LV2UridMap.h"
 #include "Lv2TestSupport.h"
+#include "PointerGestures.h"
 #include "XvfbDisplay.h"
 
 namespace {
@@ -103,9 +103,9 @@ protected:
         const LV2_Feature touch = {LV2_UI__touch, &touchFeatureData};
         const LV2_Feature resize = {LV2_UI__resize, &resizeFeatureData};
         LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0,
-                                               map.map(LV2_PARAMETERS__sampleRate), sizeof(float),
-                                               map.map(LV2_ATOM__Float), &sampleRate},
-                                              {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+                                         map.map(LV2_PARAMETERS__sampleRate), sizeof(float),
+                                         map.map(LV2_ATOM__Float), &sampleRate},
+                                        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
         const LV2_Feature mapFeature = {LV2_URID__map, map.feature()};
         const LV2_Feature optionsFeature = {LV2_OPTIONS__options, options};
         const LV2_Feature* features[] = {&touch,
@@ -188,8 +188,7 @@ TEST_F(Lv2Ui, ADragReachesTheHostAsPortWritesInsideOneTouchGesture) {
     std::thread user([&] {
         // Released 60 ms after the last move.
         dragBy(
-            pointer, x, y, 2, 2, 10, [&] { return host.touched.load(); }, [] { return false; },
-            60);
+            pointer, x, y, 2, 2, 10, [&] { return host.touched.load(); }, [] { return false; }, 60);
         driven = true;
     });
     idleUntil(

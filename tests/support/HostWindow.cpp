@@ -26,7 +26,9 @@ XTestPointer::~XTestPointer() {
     if (display != nullptr) XCloseDisplay(static_cast<Display*>(display));
 }
 
-bool XTestPointer::usable() const { return display != nullptr; }
+bool XTestPointer::usable() const {
+    return display != nullptr;
+}
 
 void XTestPointer::moveTo(int screenX, int screenY) {
     Display* d = static_cast<Display*>(display);

@@ -7,14 +7,15 @@
 
 #include <string>
 
-#include "window/HostWindow.h"
 #include "Picture.h"
+#include "window/HostWindow.h"
 
 class HostWindow : public vodrin::window::HostWindow {
 public:
     // A window at (x, y) on the screen.
     HostWindow(const std::string& displayName, int width, int height, int x = 0, int y = 0)
-        : vodrin::window::HostWindow(width, height, vodrin::window::WindowPlace{displayName, "", x, y}) {}
+        : vodrin::window::HostWindow(width, height,
+                                     vodrin::window::WindowPlace{displayName, "", x, y}) {}
 
     // What the window shows in (0, 0, width, height).
     Picture capture(int width, int height) const;

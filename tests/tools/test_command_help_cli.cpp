@@ -8,10 +8,10 @@
 
 #include "ToolTestSupport.h"
 
-using tooltest::ProcessResult;
-using tooltest::runRender;
 using tooltest::contains;
 using tooltest::describe;
+using tooltest::ProcessResult;
+using tooltest::runRender;
 
 namespace {
 

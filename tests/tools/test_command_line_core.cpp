@@ -11,9 +11,9 @@
 #include "ArgumentScanner.h"
 #include "AudioFile.h"
 #include "Benchmark.h"
+#include "OptionTable.h"
 #include "ParameterSetting.h"
 #include "ParameterText.h"
-#include "OptionTable.h"
 #include "ProgressBar.h"
 #include "Spelling.h"
 #include "UsageError.h"
@@ -90,18 +90,16 @@ TEST_P(ToolsShownText, MatchesAtTheShownPrecision) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tools, ToolsShownText,
-    ::testing::Values(ShownCase{"6.0", "dB", "6 dB", true}, ShownCase{"6.0", "dB", "6.0dB", true},
-                      ShownCase{"6.0", "dB", "6.04 dB", true},
-                      ShownCase{"6.0", "dB", "6.06 dB", false}, ShownCase{"6.0", "dB", "6", true},
-                      ShownCase{"6.0", "dB", "6 Hz", false}, ShownCase{"-6.0", "dB", "-6 dB", true},
-                      ShownCase{"2200.0", "Hz", "2.2 kHz", true},
-                      ShownCase{"2.20 kHz", "", "2200 Hz", true},
-                                           ShownCase{"250", "ms", "0.25 s", true},
-                                           ShownCase{"250", "ms", "0.25 kHz", false},
-                      ShownCase{"230", "Hz", "231 Hz", false}, ShownCase{"On", "", "on", true},
-                      ShownCase{"Low  Cut", "", "low cut", true}, ShownCase{"Off", "", "On", false},
-                      ShownCase{"-inf", "dB", "-inf dB", true},
-                      ShownCase{"12", "%", "12 %", true}));
+    ::testing::Values(
+        ShownCase{"6.0", "dB", "6 dB", true}, ShownCase{"6.0", "dB", "6.0dB", true},
+        ShownCase{"6.0", "dB", "6.04 dB", true}, ShownCase{"6.0", "dB", "6.06 dB", false},
+        ShownCase{"6.0", "dB", "6", true}, ShownCase{"6.0", "dB", "6 Hz", false},
+        ShownCase{"-6.0", "dB", "-6 dB", true}, ShownCase{"2200.0", "Hz", "2.2 kHz", true},
+        ShownCase{"2.20 kHz", "", "2200 Hz", true}, ShownCase{"250", "ms", "0.25 s", true},
+        ShownCase{"250", "ms", "0.25 kHz", false}, ShownCase{"230", "Hz", "231 Hz", false},
+        ShownCase{"On", "", "on", true}, ShownCase{"Low  Cut", "", "low cut", true},
+        ShownCase{"Off", "", "On", false}, ShownCase{"-inf", "dB", "-inf dB", true},
+        ShownCase{"12", "%", "12 %", true}));
 
 struct DistanceCase {
     const char* a;
@@ -193,12 +191,11 @@ const OptionTable& sampleTable() {
 // The help starts in column 26, continuation lines too; a name too wide for
 // that puts its help on the next line; an unlisted option is left out.
 TEST(ToolsOptionTable, FormatsOneLinePerListedOption) {
-    EXPECT_EQ(formatOptions(sampleTable()),
-              "  -o, --output FILE       where it goes\n"
-              "      --double            two lines\n"
-              "                          of help\n"
-              "      --a-very-long-option VALUE\n"
-              "                          its help\n");
+    EXPECT_EQ(formatOptions(sampleTable()), "  -o, --output FILE       where it goes\n"
+                                            "      --double            two lines\n"
+                                            "                          of help\n"
+                                            "      --a-very-long-option VALUE\n"
+                                            "                          its help\n");
 }
 
 TEST(ToolsOptionTable, HintsNameOnlyListedOptions) {
@@ -214,7 +211,8 @@ std::vector<std::string> scan(std::vector<std::string> words) {
     ArgumentScanner args(static_cast<int>(argv.size()), argv.data(), sampleTable());
     std::vector<std::string> seen;
     while (args.next()) {
-        const OptionSpec* option = args.isOption() ? findOption(sampleTable(), args.word()) : nullptr;
+        const OptionSpec* option =
+            args.isOption() ? findOption(sampleTable(), args.word()) : nullptr;
         const bool valued = option != nullptr && option->valueName != nullptr;
         seen.push_back(valued ? args.word() + ":" + args.value() : args.word());
     }

@@ -15,11 +15,11 @@
 #include "ToolTestSupport.h"
 
 using tooltest::Audio;
+using tooltest::contains;
+using tooltest::describe;
 using tooltest::ProcessResult;
 using tooltest::runRender;
 using tooltest::TempDir;
-using tooltest::contains;
-using tooltest::describe;
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "PngCheck.h"
 #include "ToolTestSupport.h"
 
+using tooltest::contains;
+using tooltest::describe;
 using tooltest::ProcessResult;
 using tooltest::runRender;
 using tooltest::TempDir;
-using tooltest::contains;
-using tooltest::describe;
 
 namespace {
 
@@ -162,14 +162,14 @@ namespace {
 // ZamEQ2 shows its gains to six decimals: "3.3 dB" asks for 3.3 to the
 // user's one decimal, and the value found shows 3.3 to the plug-in's six.
 TEST(ToolsParameterByTextThirdParty, FinerTextsAreNarrowedToTheNumberAskedFor) {
-  const std::string plugin = tooltest::installedPlugin("ZamEQ2-vst.so");
-  if (plugin.empty()) GTEST_SKIP() << "/usr/lib/vst/ZamEQ2-vst.so is not installed (zam-plugins)";
-  const ProcessResult r = runRender({"params", plugin, "--param", "Master Gain=3.3 dB"});
-  ASSERT_EQ(r.exitCode, 0) << describe(r);
-  const std::string line = tooltest::lineWith(r.out, "name=\"Master Gain\"");
-  const size_t at = line.find("display=\"");
-  ASSERT_NE(at, std::string::npos) << r.out;
-  EXPECT_NEAR(std::stod(line.substr(at + 9)), 3.3, 1e-5) << line;
+    const std::string plugin = tooltest::installedPlugin("ZamEQ2-vst.so");
+    if (plugin.empty()) GTEST_SKIP() << "/usr/lib/vst/ZamEQ2-vst.so is not installed (zam-plugins)";
+    const ProcessResult r = runRender({"params", plugin, "--param", "Master Gain=3.3 dB"});
+    ASSERT_EQ(r.exitCode, 0) << describe(r);
+    const std::string line = tooltest::lineWith(r.out, "name=\"Master Gain\"");
+    const size_t at = line.find("display=\"");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_NEAR(std::stod(line.substr(at + 9)), 3.3, 1e-5) << line;
 }
 
 }  // namespace

@@ -72,25 +72,24 @@ public:
         std::memcpy(buffer, &state, sizeof state);
     }
     bool restoreState(void* data, int32_t size, bool notify) override {
-        if (size < static_cast<int32_t>(sizeof(probe::Script)) ||
-            std::memcmp(data, "SCRP", 4) != 0)
+        if (size < static_cast<int32_t>(sizeof(probe::Script)) || std::memcmp(data, "SCRP", 4) != 0)
             return QNEffect::restoreState(data, size, notify);
         auto* script = static_cast<probe::Script*>(data);
         for (int32_t i = 0; i < script->stepCount && i < 8; ++i) {
             probe::Step& step = script->steps[i];
             switch (step.command) {
-                case probe::COMMAND_SEND_CALLBACK:
-                    step.answer = sendCallback(step.code, step.index, step.value, nullptr, 0);
-                    break;
-                case probe::COMMAND_SET_FLAGS:
-                    extraFlags = step.code;
-                    break;
-                case probe::COMMAND_SET_CATEGORIES:
-                    categories = step.code;
-                    break;
-                case probe::COMMAND_CLEAR_EVENTS:
-                    state.eventCount = 0;
-                    break;
+            case probe::COMMAND_SEND_CALLBACK:
+                step.answer = sendCallback(step.code, step.index, step.value, nullptr, 0);
+                break;
+            case probe::COMMAND_SET_FLAGS:
+                extraFlags = step.code;
+                break;
+            case probe::COMMAND_SET_CATEGORIES:
+                categories = step.code;
+                break;
+            case probe::COMMAND_CLEAR_EVENTS:
+                state.eventCount = 0;
+                break;
             }
         }
         return true;

@@ -44,9 +44,9 @@ struct State {
 
 // Script commands; the probe writes each answer back into `answer`.
 enum Command : int32_t {
-    COMMAND_SEND_CALLBACK = 1,  // code, index, value
-    COMMAND_SET_FLAGS = 2,      // code holds the extra effect flags
-    COMMAND_SET_CATEGORIES = 3, // code holds the category bits
+    COMMAND_SEND_CALLBACK = 1,   // code, index, value
+    COMMAND_SET_FLAGS = 2,       // code holds the extra effect flags
+    COMMAND_SET_CATEGORIES = 3,  // code holds the category bits
     COMMAND_CLEAR_EVENTS = 4,
 };
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <set>
 
@@ -39,7 +39,9 @@ probe::Step send(int32_t code, int32_t index, float value = 0.0f) {
     return probe::Step{probe::COMMAND_SEND_CALLBACK, code, index, value, -1};
 }
 
-probe::Step command(int32_t which, int32_t code = 0) { return probe::Step{which, code, 0, 0, 0}; }
+probe::Step command(int32_t which, int32_t code = 0) {
+    return probe::Step{which, code, 0, 0, 0};
+}
 
 struct Configuration {
     const char* name;
@@ -57,7 +59,9 @@ const Configuration CONFIGURATIONS[] = {
     {"none", PROBE_NONE, 0, 0, false, false, 0, 0},
 };
 
-void PrintTo(const Configuration& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Configuration& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VstProbeConfiguration : public ::testing::TestWithParam<Configuration> {};
 
@@ -186,9 +190,8 @@ TEST_F(VstProbe, TheEffectsEditBracketEnclosesTheHosts) {
     std::vector<std::pair<VstInt32, int32_t>> seen;
     host.onCall = [&](const HostCall& call) {
         probe::State state = stateOf(plugin);
-        seen.push_back({call.opcode, state.eventCount > 0
-                                         ? state.events[state.eventCount - 1].kind
-                                         : 0});
+        seen.push_back(
+            {call.opcode, state.eventCount > 0 ? state.events[state.eventCount - 1].kind : 0});
     };
     auto answers = run(plugin, {send(CALLBACK_BEGIN_EDIT, 1), send(CALLBACK_END_EDIT, 1)});
     host.onCall = nullptr;
@@ -221,9 +224,14 @@ TEST_F(VstProbe, OtherCodesGoBackToTheEffect) {
         int32_t answer;
         int32_t event;  // what the effect's own handling records beyond the code
     } cases[] = {
-        {CALLBACK_PARAMETER_CHANGED, 0, 0}, {CALLBACK_TOUCH, 1, probe::EVENT_TOUCH},
-        {CALLBACK_RELEASE, 1, probe::EVENT_RELEASE}, {6, 0, 0}, {CALLBACK_RESIZE, 0, 0},
-        {CALLBACK_CONTEXT_CLICK, 0, 0}, {42, 0, 0}, {-1, 0, 0},
+        {CALLBACK_PARAMETER_CHANGED, 0, 0},
+        {CALLBACK_TOUCH, 1, probe::EVENT_TOUCH},
+        {CALLBACK_RELEASE, 1, probe::EVENT_RELEASE},
+        {6, 0, 0},
+        {CALLBACK_RESIZE, 0, 0},
+        {CALLBACK_CONTEXT_CLICK, 0, 0},
+        {42, 0, 0},
+        {-1, 0, 0},
     };
     for (const auto& c : cases) {
         run(plugin, {command(probe::COMMAND_CLEAR_EVENTS)});
@@ -256,12 +264,10 @@ TEST_F(VstProbe, CategoryBitsMapToTheFirstMatchingHostCategory) {
         int32_t bits;
         VstIntPtr category;
     } cases[] = {
-        {0x00, kPlugCategEffect},       {0x01, kPlugCategEffect},
-        {0x08, kPlugCategRoomFx},       {0x20, kPlugCategRoomFx},
-        {0x200, kPlugCategSpacializer}, {0x400, kPlugCategGenerator},
-        {0x800, kPlugCategAnalysis},    {0x1000, kPlugCategRestoration},
-        {0x2000, kPlugCategMastering},  {0x2208, kPlugCategRoomFx},
-        {0x2400, kPlugCategGenerator},  {0x3800, kPlugCategAnalysis},
+        {0x00, kPlugCategEffect},    {0x01, kPlugCategEffect},        {0x08, kPlugCategRoomFx},
+        {0x20, kPlugCategRoomFx},    {0x200, kPlugCategSpacializer},  {0x400, kPlugCategGenerator},
+        {0x800, kPlugCategAnalysis}, {0x1000, kPlugCategRestoration}, {0x2000, kPlugCategMastering},
+        {0x2208, kPlugCategRoomFx},  {0x2400, kPlugCategGenerator},   {0x3800, kPlugCategAnalysis},
         {0x4000, kPlugCategEffect},
     };
     for (const auto& c : cases) {
@@ -329,9 +335,9 @@ TEST(VstProbeDoubledInputs, InputArrangementsAboveTheMaximumAreHalved) {
         std::memset(&out, 0, sizeof out);
         in.numChannels = c.inputs;
         out.numChannels = c.outputs;
-        EXPECT_EQ(plugin.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in),
-                                  &out),
-                  c.answer)
+        EXPECT_EQ(
+            plugin.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out),
+            c.answer)
             << c.inputs;
         EXPECT_EQ(stateOf(plugin).inputs, c.workingInputs) << c.inputs;
     }

@@ -37,8 +37,9 @@ TEST(VstEntry, ModulesExportOnlyTheEntry) {
 TEST(VstEntry, InternalNamesAreNotVisible) {
     VstModule module(VODRIN_FILTER_MODULE);
     ASSERT_NE(module.entry(), nullptr);
-    for (const char* name : {"main", "createQNEffect", "_Z14createQNEffectii", "qn_strncpy",
-                             "_Z10qn_strncpyPcPKcjj", "_Z20createEffectInstancePFlP7AEffectiilPvfE"})
+    for (const char* name :
+         {"main", "createQNEffect", "_Z14createQNEffectii", "qn_strncpy", "_Z10qn_strncpyPcPKcjj",
+          "_Z20createEffectInstancePFlP7AEffectiilPvfE"})
         EXPECT_EQ(module.symbol(name), nullptr) << name;
 }
 

@@ -153,7 +153,8 @@ TEST_F(VstFilter, ParameterPropertiesFollowTheGenericLayout) {
         ASSERT_EQ(plugin.dispatch(effGetParameterProperties, c.index, 0, &p), 1);
         EXPECT_STREQ(p.label, c.label);
         EXPECT_STREQ(p.shortLabel, c.shortLabel);
-        VstInt32 flags = kVstParameterSupportsDisplayIndex | (c.isSwitch ? kVstParameterIsSwitch : 0);
+        VstInt32 flags =
+            kVstParameterSupportsDisplayIndex | (c.isSwitch ? kVstParameterIsSwitch : 0);
         EXPECT_EQ(p.flags, flags) << c.index;
         EXPECT_EQ(p.displayIndex, c.displayIndex) << c.index;
         EXPECT_EQ(p.stepFloat, 0.0f);
@@ -363,8 +364,9 @@ TEST_F(VstFilter, CanDoOnlyBypass) {
     struct Case {
         const char* text;
         VstIntPtr answer;
-    } cases[] = {{"bypass", 1}, {"Bypass", 0}, {"bypass ", 0}, {"", 0},
-                 {"receiveVstMidiEvent", 0}, {"sendVstEvents", 0}};
+    } cases[] = {
+        {"bypass", 1},       {"Bypass", 0}, {"bypass ", 0}, {"", 0}, {"receiveVstMidiEvent", 0},
+        {"sendVstEvents", 0}};
     for (const auto& c : cases) {
         std::string text(c.text);
         EXPECT_EQ(plugin.dispatch(effCanDo, 0, 0, &text[0]), c.answer) << c.text;
@@ -479,9 +481,15 @@ TEST_F(VstFilter, BlocksLongerThanAnnouncedAreProcessedWhole) {
         VstIntPtr announced;
         VstInt32 frames;
     } cases[] = {
-        {512, 513}, {64, 65}, {64, 1000}, {1, 37}, {100, 300},
+        {512, 513},
+        {64, 65},
+        {64, 1000},
+        {1, 37},
+        {100, 300},
         // After refused sizes (0, -5, 2^40) the instance works on as announced before.
-        {0, 700}, {-5, 700}, {VstIntPtr(1) << 40, 700},
+        {0, 700},
+        {-5, 700},
+        {VstIntPtr(1) << 40, 700},
     };
     for (const auto& c : cases) {
         plugin.dispatch(effMainsChanged, 0, 0);
@@ -595,27 +603,33 @@ TEST_F(VstFilter, SpeakerArrangements) {
         VstInt32 inputs, outputs;
         VstIntPtr answer;
     } cases[] = {
-        {1, 1, 1}, {2, 2, 1}, {1, 2, 0}, {2, 1, 0}, {3, 3, 0}, {0, 0, 0},
-        {-1, -1, 0}, {-2, 2, 0}, {std::numeric_limits<VstInt32>::max(), 2, 0},
+        {1, 1, 1},
+        {2, 2, 1},
+        {1, 2, 0},
+        {2, 1, 0},
+        {3, 3, 0},
+        {0, 0, 0},
+        {-1, -1, 0},
+        {-2, 2, 0},
+        {std::numeric_limits<VstInt32>::max(), 2, 0},
         {std::numeric_limits<VstInt32>::min(), std::numeric_limits<VstInt32>::min(), 0},
     };
     for (const auto& c : cases) {
         VstSpeakerArrangement in = arrangement(kSpeakerArrUserDefined, c.inputs);
         VstSpeakerArrangement out = arrangement(kSpeakerArrUserDefined, c.outputs);
-        EXPECT_EQ(plugin.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in),
-                                  &out),
-                  c.answer)
+        EXPECT_EQ(
+            plugin.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out),
+            c.answer)
             << c.inputs << " " << c.outputs;
     }
     VstSpeakerArrangement stereo = arrangement(kSpeakerArrStereo, 2);
     EXPECT_EQ(plugin.dispatch(effSetSpeakerArrangement, 0, 0, &stereo), 0);
-    EXPECT_EQ(plugin.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&stereo),
-                              nullptr),
-              0);
+    EXPECT_EQ(
+        plugin.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&stereo), nullptr),
+        0);
     VstSpeakerArrangement* none = nullptr;
-    EXPECT_EQ(plugin.dispatch(effGetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&none),
-                              &none),
-              0);
+    EXPECT_EQ(
+        plugin.dispatch(effGetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&none), &none), 0);
 }
 
 TEST_F(VstFilter, MonoArrangementProcessesOneChannel) {
@@ -623,9 +637,8 @@ TEST_F(VstFilter, MonoArrangementProcessesOneChannel) {
     std::memset(&mono, 0, sizeof mono);
     mono.type = kSpeakerArrMono;
     mono.numChannels = 1;
-    ASSERT_EQ(plugin.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&mono),
-                              &mono),
-              1);
+    ASSERT_EQ(
+        plugin.dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&mono), &mono), 1);
     plugin.set(3, 0.0f);  // a plain delay makes the result exact
     Block<float> block(2, 32);
     block.in[0][0] = 0.75f;

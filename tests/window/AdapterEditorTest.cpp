@@ -16,8 +16,8 @@
 
 namespace {
 
-using std::chrono::milliseconds;
 using platform::TimerClock;
+using std::chrono::milliseconds;
 
 // An editor that records what reaches it; it opens no window.
 class RecordingEditor : public QNEditor {

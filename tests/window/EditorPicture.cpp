@@ -18,8 +18,10 @@ Picture fromSurface(cairo_surface_t* surface) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
     for (int y = 0; y < picture.height; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-        for (int x = 0; x < picture.width; ++x) picture.pixels[static_cast<size_t>(y) * picture.width + x] = row[x];
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels[static_cast<size_t>(y) * picture.width + x] = row[x];
     }
     return picture;
 }
@@ -53,12 +55,15 @@ Picture loadEditorImage(long id) {
     return picture;
 }
 
-int knobPictureFor(float value) { return static_cast<int>(std::floor(value * 60.0f + 0.5f)); }
+int knobPictureFor(float value) {
+    return static_cast<int>(std::floor(value * 60.0f + 0.5f));
+}
 
 namespace {
 
 Picture composeAt(const EditorLook& look, int scale) {
-    cairo_surface_t* background = cairo_image_surface_create_from_png(imagePath(1000, scale).c_str());
+    cairo_surface_t* background =
+        cairo_image_surface_create_from_png(imagePath(1000, scale).c_str());
     const int width = cairo_image_surface_get_width(background);
     const int height = cairo_image_surface_get_height(background);
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -75,8 +80,10 @@ Picture composeAt(const EditorLook& look, int scale) {
     cairo_surface_t* button = cairo_image_surface_create_from_png(imagePath(1002, scale).c_str());
     const int buttonHeight = cairo_image_surface_get_height(button) / 2;
     cairo_surface_destroy(button);
-    laySlice(cr, 1002, look.activeOn ? buttonHeight : 0, buttonHeight, 152 * scale, 117 * scale, scale);
-    laySlice(cr, 1003, look.freqX10On ? buttonHeight : 0, buttonHeight, 277 * scale, 117 * scale, scale);
+    laySlice(cr, 1002, look.activeOn ? buttonHeight : 0, buttonHeight, 152 * scale, 117 * scale,
+             scale);
+    laySlice(cr, 1003, look.freqX10On ? buttonHeight : 0, buttonHeight, 277 * scale, 117 * scale,
+             scale);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_rectangle(cr, LIVE_PANEL_LEFT * scale, LIVE_PANEL_TOP * scale,
                     (LIVE_PANEL_RIGHT - LIVE_PANEL_LEFT) * scale,
@@ -90,9 +97,13 @@ Picture composeAt(const EditorLook& look, int scale) {
 
 }  // namespace
 
-Picture composeEditor(const EditorLook& look) { return composeAt(look, 1); }
+Picture composeEditor(const EditorLook& look) {
+    return composeAt(look, 1);
+}
 
-Picture composeEditorAt2x(const EditorLook& look) { return composeAt(look, 2); }
+Picture composeEditorAt2x(const EditorLook& look) {
+    return composeAt(look, 2);
+}
 
 namespace {
 
@@ -120,8 +131,8 @@ int countMismatches(const Picture& expected, const Picture& actual, int left, in
     return count;
 }
 
-std::string describeFirstMismatch(const Picture& expected, const Picture& actual, int left,
-                                  int top, int right, int bottom, int tolerance) {
+std::string describeFirstMismatch(const Picture& expected, const Picture& actual, int left, int top,
+                                  int right, int bottom, int tolerance) {
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
             if (x >= actual.width || y >= actual.height) return "outside the drawn picture";

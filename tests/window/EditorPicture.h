@@ -9,7 +9,6 @@
 
 #include "Picture.h"
 
-
 // A committed image by id (1000 to 1003); empty when it cannot be read.
 Picture loadEditorImage(long id);
 
@@ -43,5 +42,5 @@ Picture composeEditorAt2x(const EditorLook& look);
 // not compared).
 int countMismatches(const Picture& expected, const Picture& actual, int left, int top, int right,
                     int bottom, int tolerance = 2);
-std::string describeFirstMismatch(const Picture& expected, const Picture& actual, int left,
-                                  int top, int right, int bottom, int tolerance = 2);
+std::string describeFirstMismatch(const Picture& expected, const Picture& actual, int left, int top,
+                                  int right, int bottom, int tolerance = 2);

@@ -83,7 +83,8 @@ TEST_F(WindowFilterEditor, ControlsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(extended->getHighlightRect(), e.outline) << i;
         EXPECT_EQ(extended->getHighlightShape(), e.shape) << i;
         // Each control's default is its parameter's.
-        EXPECT_EQ(control->getDefaultValue(), effect->getParameterDefault(static_cast<int32_t>(e.tag)))
+        EXPECT_EQ(control->getDefaultValue(),
+                  effect->getParameterDefault(static_cast<int32_t>(e.tag)))
             << i;
     }
 }

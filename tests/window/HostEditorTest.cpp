@@ -201,7 +201,8 @@ TEST_F(WindowHostEditor, ClosingThePluginWithItsEditorOpenLeavesNothingBehind) {
     ASSERT_NE(other->effect, nullptr);
     ASSERT_TRUE(openEditor(*other, otherWindow));
     ASSERT_TRUE(openEditor(*plugin, *window));
-    EXPECT_TRUE(idleUntil([&] { return mismatches(EditorLook()) == 0; })) << firstMismatch(EditorLook());
+    EXPECT_TRUE(idleUntil([&] { return mismatches(EditorLook()) == 0; }))
+        << firstMismatch(EditorLook());
     EXPECT_EQ(window->childCount(), 1);
 
     plugin.reset();  // effClose without effEditClose
@@ -213,9 +214,9 @@ TEST_F(WindowHostEditor, ClosingThePluginWithItsEditorOpenLeavesNothingBehind) {
         sleepMs(10);
     }
     const Picture otherShows = otherWindow.capture(EDITOR_WIDTH, EDITOR_HEIGHT);
-    EXPECT_EQ(countMismatches(composeEditor(EditorLook()), otherShows, 0, 0, EDITOR_WIDTH,
-                              EDITOR_HEIGHT),
-              0);
+    EXPECT_EQ(
+        countMismatches(composeEditor(EditorLook()), otherShows, 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT),
+        0);
     other.reset();
     EXPECT_EQ(otherWindow.childCount(), 0);
 }

@@ -69,8 +69,7 @@ protected:
     }
     // Mismatching pixels of an area between the screen and the reference.
     int areaMismatches(Reference& reference, const VSTGUI::CRect& area) {
-        return countMismatches(reference.picture(),
-                               window->capture(EDITOR_WIDTH, EDITOR_HEIGHT),
+        return countMismatches(reference.picture(), window->capture(EDITOR_WIDTH, EDITOR_HEIGHT),
                                static_cast<int>(area.left), static_cast<int>(area.top),
                                static_cast<int>(area.right), static_cast<int>(area.bottom), 0);
     }

@@ -11,13 +11,13 @@
 namespace vodrin::host {
 
 struct TextProbe {
-  VstIntPtr answer = 0;
-  bool written = false;      // any byte of the buffer changed
-  long beyondLimit = 0;      // bytes changed past limit + 1
-  bool terminated = false;   // a zero within the first limit + 1 bytes
-  std::string text;          // up to the terminator (or the limit)
-  // Empty when the text is sound; else what is wrong, for a FAIL line.
-  std::string problem(int limit) const;
+    VstIntPtr answer = 0;
+    bool written = false;     // any byte of the buffer changed
+    long beyondLimit = 0;     // bytes changed past limit + 1
+    bool terminated = false;  // a zero within the first limit + 1 bytes
+    std::string text;         // up to the terminator (or the limit)
+    // Empty when the text is sound; else what is wrong, for a FAIL line.
+    std::string problem(int limit) const;
 };
 
 TextProbe probeText(int limit, const std::function<VstIntPtr(char* buffer)>& call);

@@ -9,20 +9,20 @@
 namespace vodrin::host {
 
 class GuardedBytes {
- public:
-  explicit GuardedBytes(const std::vector<unsigned char>& bytes);
-  ~GuardedBytes();
-  GuardedBytes(const GuardedBytes&) = delete;
-  GuardedBytes& operator=(const GuardedBytes&) = delete;
+public:
+    explicit GuardedBytes(const std::vector<unsigned char>& bytes);
+    ~GuardedBytes();
+    GuardedBytes(const GuardedBytes&) = delete;
+    GuardedBytes& operator=(const GuardedBytes&) = delete;
 
-  void* data() const { return data_; }  // never null, also for no bytes
-  size_t size() const { return size_; }
+    void* data() const { return data_; }  // never null, also for no bytes
+    size_t size() const { return size_; }
 
- private:
-  void* mapping_ = nullptr;
-  size_t mappingSize_ = 0;
-  void* data_ = nullptr;
-  size_t size_ = 0;
+private:
+    void* mapping_ = nullptr;
+    size_t mappingSize_ = 0;
+    void* data_ = nullptr;
+    size_t size_ = 0;
 };
 
 }  // namespace vodrin::host

@@ -101,16 +101,16 @@ private:
 // While alive, audioMasterSizeWindow resizes `window`; the editor's window
 // must outlive it.
 class WindowScope {
- public:
-  WindowScope(HostContext& context, WindowResizer resizer, void* window) : context_(context) {
-    context_.setWindow(resizer, window);
-  }
-  ~WindowScope() { context_.setWindow(nullptr, nullptr); }
-  WindowScope(const WindowScope&) = delete;
-  WindowScope& operator=(const WindowScope&) = delete;
+public:
+    WindowScope(HostContext& context, WindowResizer resizer, void* window) : context_(context) {
+        context_.setWindow(resizer, window);
+    }
+    ~WindowScope() { context_.setWindow(nullptr, nullptr); }
+    WindowScope(const WindowScope&) = delete;
+    WindowScope& operator=(const WindowScope&) = delete;
 
- private:
-  HostContext& context_;
+private:
+    HostContext& context_;
 };
 
 // While alive, callbacks on this thread that arrive before the effect record is

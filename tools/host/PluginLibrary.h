@@ -14,31 +14,31 @@
 namespace vodrin::host {
 
 class PluginLibrary : public std::enable_shared_from_this<PluginLibrary> {
- public:
-  // Throws HostError naming the file and the loader's message when the file
-  // cannot be opened or exports neither entry symbol.
-  static std::shared_ptr<PluginLibrary> open(const std::string& path);
-  // The same without throwing: null, with `error` set, on failure.
-  static std::shared_ptr<PluginLibrary> load(const std::string& path, std::string& error);
-  ~PluginLibrary();
+public:
+    // Throws HostError naming the file and the loader's message when the file
+    // cannot be opened or exports neither entry symbol.
+    static std::shared_ptr<PluginLibrary> open(const std::string& path);
+    // The same without throwing: null, with `error` set, on failure.
+    static std::shared_ptr<PluginLibrary> load(const std::string& path, std::string& error);
+    ~PluginLibrary();
 
-  PluginLibrary(const PluginLibrary&) = delete;
-  PluginLibrary& operator=(const PluginLibrary&) = delete;
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-  const std::string& path() const { return path_; }
-  VstPluginMainProc entry() const { return entry_; }
-  // "VSTPluginMain" or "main": which symbol was found.
-  const std::string& entryName() const { return entryName_; }
-  // Any other exported symbol, or null.
-  void* symbol(const char* name) const;
+    const std::string& path() const { return path_; }
+    VstPluginMainProc entry() const { return entry_; }
+    // "VSTPluginMain" or "main": which symbol was found.
+    const std::string& entryName() const { return entryName_; }
+    // Any other exported symbol, or null.
+    void* symbol(const char* name) const;
 
- private:
-  PluginLibrary(std::string path, void* handle, VstPluginMainProc entry, std::string entryName);
+private:
+    PluginLibrary(std::string path, void* handle, VstPluginMainProc entry, std::string entryName);
 
-  std::string path_;
-  void* handle_ = nullptr;
-  VstPluginMainProc entry_ = nullptr;
-  std::string entryName_;
+    std::string path_;
+    void* handle_ = nullptr;
+    VstPluginMainProc entry_ = nullptr;
+    std::string entryName_;
 };
 
 }  // namespace vodrin::host

@@ -21,9 +21,9 @@ int responseCommand(int argc, char** argv);
 int benchCommand(int argc, char** argv);
 
 struct Subcommand {
-  const char* name;
-  int (*run)(int argc, char** argv);
-  const char* summary;
+    const char* name;
+    int (*run)(int argc, char** argv);
+    const char* summary;
 };
 
 // Every subcommand in the order the usage text lists them; "render" is first

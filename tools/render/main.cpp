@@ -1,3 +1,5 @@
 #include "Commands.h"
 
-int main(int argc, char** argv) { return vodrin::render::runTool(argc, argv); }
+int main(int argc, char** argv) {
+    return vodrin::render::runTool(argc, argv);
+}

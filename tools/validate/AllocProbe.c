@@ -21,84 +21,88 @@ static __thread int tAudio __attribute__((tls_model("initial-exec")));
 static uint64_t gMallocs, gCallocs, gReallocs, gFrees, gLocks;
 
 static void bump(uint64_t* counter) {
-  if (tAudio) __atomic_fetch_add(counter, 1, __ATOMIC_RELAXED);
+    if (tAudio) __atomic_fetch_add(counter, 1, __ATOMIC_RELAXED);
 }
 
 typedef int (*MutexProc)(pthread_mutex_t*);
 static MutexProc realLock, realTryLock;
 
 static void findMutexProcs(void) {
-  if (realLock == NULL) realLock = (MutexProc)dlsym(RTLD_NEXT, "pthread_mutex_lock");
-  if (realTryLock == NULL) realTryLock = (MutexProc)dlsym(RTLD_NEXT, "pthread_mutex_trylock");
+    if (realLock == NULL) realLock = (MutexProc)dlsym(RTLD_NEXT, "pthread_mutex_lock");
+    if (realTryLock == NULL) realTryLock = (MutexProc)dlsym(RTLD_NEXT, "pthread_mutex_trylock");
 }
 
-__attribute__((constructor)) static void probeInit(void) { findMutexProcs(); }
+__attribute__((constructor)) static void probeInit(void) {
+    findMutexProcs();
+}
 
 void* malloc(size_t size) {
-  bump(&gMallocs);
-  return __libc_malloc(size);
+    bump(&gMallocs);
+    return __libc_malloc(size);
 }
 
 void* calloc(size_t count, size_t size) {
-  bump(&gCallocs);
-  return __libc_calloc(count, size);
+    bump(&gCallocs);
+    return __libc_calloc(count, size);
 }
 
 void* realloc(void* pointer, size_t size) {
-  bump(&gReallocs);
-  return __libc_realloc(pointer, size);
+    bump(&gReallocs);
+    return __libc_realloc(pointer, size);
 }
 
 void free(void* pointer) {
-  if (pointer != NULL) bump(&gFrees);
-  __libc_free(pointer);
+    if (pointer != NULL) bump(&gFrees);
+    __libc_free(pointer);
 }
 
 void* memalign(size_t alignment, size_t size) {
-  bump(&gMallocs);
-  return __libc_memalign(alignment, size);
+    bump(&gMallocs);
+    return __libc_memalign(alignment, size);
 }
 
 void* aligned_alloc(size_t alignment, size_t size) {
-  bump(&gMallocs);
-  return __libc_memalign(alignment, size);
+    bump(&gMallocs);
+    return __libc_memalign(alignment, size);
 }
 
 int posix_memalign(void** out, size_t alignment, size_t size) {
-  if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
-  bump(&gMallocs);
-  void* pointer = __libc_memalign(alignment, size);
-  if (pointer == NULL) return ENOMEM;
-  *out = pointer;
-  return 0;
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    bump(&gMallocs);
+    void* pointer = __libc_memalign(alignment, size);
+    if (pointer == NULL) return ENOMEM;
+    *out = pointer;
+    return 0;
 }
 
 int pthread_mutex_lock(pthread_mutex_t* mutex) {
-  bump(&gLocks);
-  if (realLock == NULL) findMutexProcs();
-  return realLock(mutex);
+    bump(&gLocks);
+    if (realLock == NULL) findMutexProcs();
+    return realLock(mutex);
 }
 
 int pthread_mutex_trylock(pthread_mutex_t* mutex) {
-  bump(&gLocks);
-  if (realTryLock == NULL) findMutexProcs();
-  return realTryLock(mutex);
+    bump(&gLocks);
+    if (realTryLock == NULL) findMutexProcs();
+    return realTryLock(mutex);
 }
 
-void vodrinAllocProbeMarkAudioThread(int on) { tAudio = on ? 1 : 0; }
+void vodrinAllocProbeMarkAudioThread(int on) {
+    tAudio = on ? 1 : 0;
+}
 
 void vodrinAllocProbeReset(void) {
-  __atomic_store_n(&gMallocs, 0, __ATOMIC_RELAXED);
-  __atomic_store_n(&gCallocs, 0, __ATOMIC_RELAXED);
-  __atomic_store_n(&gReallocs, 0, __ATOMIC_RELAXED);
-  __atomic_store_n(&gFrees, 0, __ATOMIC_RELAXED);
-  __atomic_store_n(&gLocks, 0, __ATOMIC_RELAXED);
+    __atomic_store_n(&gMallocs, 0, __ATOMIC_RELAXED);
+    __atomic_store_n(&gCallocs, 0, __ATOMIC_RELAXED);
+    __atomic_store_n(&gReallocs, 0, __ATOMIC_RELAXED);
+    __atomic_store_n(&gFrees, 0, __ATOMIC_RELAXED);
+    __atomic_store_n(&gLocks, 0, __ATOMIC_RELAXED);
 }
 
 void vodrinAllocProbeRead(struct VodrinAllocCounts* counts) {
-  counts->mallocs = __atomic_load_n(&gMallocs, __ATOMIC_RELAXED);
-  counts->callocs = __atomic_load_n(&gCallocs, __ATOMIC_RELAXED);
-  counts->reallocs = __atomic_load_n(&gReallocs, __ATOMIC_RELAXED);
-  counts->frees = __atomic_load_n(&gFrees, __ATOMIC_RELAXED);
-  counts->mutexLocks = __atomic_load_n(&gLocks, __ATOMIC_RELAXED);
+    counts->mallocs = __atomic_load_n(&gMallocs, __ATOMIC_RELAXED);
+    counts->callocs = __atomic_load_n(&gCallocs, __ATOMIC_RELAXED);
+    counts->reallocs = __atomic_load_n(&gReallocs, __ATOMIC_RELAXED);
+    counts->frees = __atomic_load_n(&gFrees, __ATOMIC_RELAXED);
+    counts->mutexLocks = __atomic_load_n(&gLocks, __ATOMIC_RELAXED);
 }

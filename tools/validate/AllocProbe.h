@@ -11,11 +11,11 @@ extern "C" {
 #endif
 
 struct VodrinAllocCounts {
-  uint64_t mallocs;   // malloc, aligned allocations
-  uint64_t callocs;
-  uint64_t reallocs;
-  uint64_t frees;     // free of a non-null pointer
-  uint64_t mutexLocks;  // pthread_mutex_lock and pthread_mutex_trylock
+    uint64_t mallocs;  // malloc, aligned allocations
+    uint64_t callocs;
+    uint64_t reallocs;
+    uint64_t frees;       // free of a non-null pointer
+    uint64_t mutexLocks;  // pthread_mutex_lock and pthread_mutex_trylock
 };
 
 // Marks (1) or unmarks (0) the calling thread as an audio thread.

@@ -7,53 +7,54 @@
 #include <string>
 #include <vector>
 
-#include "ValidatorHost.h"
 #include "Random.h"
 #include "ResultSink.h"
+#include "ValidatorHost.h"
 
 namespace vodrin::validate {
 
 struct ValidateOptions {
-  std::string pluginPath;
-  bool strict = false;
-  uint64_t seed = 0;
-  bool seedGiven = false;
-  bool noAlloc = false;
-  int timeoutSeconds = 0;  // per check; 0 keeps each group's own
-  std::string only;   // run this group alone
-  int reportFd = -1;    // set in a re-executed child: report here, in this process
-  int progressFd = -1;  // and count its progress in this shared memory
+    std::string pluginPath;
+    bool strict = false;
+    uint64_t seed = 0;
+    bool seedGiven = false;
+    bool noAlloc = false;
+    int timeoutSeconds = 0;  // per check; 0 keeps each group's own
+    std::string only;        // run this group alone
+    int reportFd = -1;       // set in a re-executed child: report here, in this process
+    int progressFd = -1;     // and count its progress in this shared memory
 };
 
 class CheckContext {
- public:
-  CheckContext(const ValidateOptions& options, ResultSink& sink) : options_(options), sink_(sink) {}
+public:
+    CheckContext(const ValidateOptions& options, ResultSink& sink)
+        : options_(options), sink_(sink) {}
 
-  const ValidateOptions& options() const { return options_; }
-  ResultSink& sink() { return sink_; }
+    const ValidateOptions& options() const { return options_; }
+    ResultSink& sink() { return sink_; }
 
-  // The module, loaded on first use; null (and `test` failed) when it cannot be loaded.
-  PluginModule* module(const std::string& test);
-  // A new instance, not yet opened; null (and `test` failed) on failure.
-  std::unique_ptr<PluginInstance> instance(const std::string& test);
-  // A new instance opened, configured and resumed.
-  std::unique_ptr<PluginInstance> started(const std::string& test, double sampleRate = 44100.0,
-                                          int blockSize = 4096);
-  // A generator for one check, derived from the run's seed and the check's name.
-  Random random(const std::string& salt) const;
+    // The module, loaded on first use; null (and `test` failed) when it cannot be loaded.
+    PluginModule* module(const std::string& test);
+    // A new instance, not yet opened; null (and `test` failed) on failure.
+    std::unique_ptr<PluginInstance> instance(const std::string& test);
+    // A new instance opened, configured and resumed.
+    std::unique_ptr<PluginInstance> started(const std::string& test, double sampleRate = 44100.0,
+                                            int blockSize = 4096);
+    // A generator for one check, derived from the run's seed and the check's name.
+    Random random(const std::string& salt) const;
 
- private:
-  const ValidateOptions& options_;
-  ResultSink& sink_;
-  std::shared_ptr<PluginModule> module_;
+private:
+    const ValidateOptions& options_;
+    ResultSink& sink_;
+    std::shared_ptr<PluginModule> module_;
 };
 
 using CheckGroupRun = void (*)(CheckContext&);
 
 struct CheckGroup {
-  const char* name;
-  int timeoutSeconds;  // each check's budget in a normal run; --strict doubles it
-  CheckGroupRun run;
+    const char* name;
+    int timeoutSeconds;  // each check's budget in a normal run; --strict doubles it
+    CheckGroupRun run;
 };
 
 // Every group in the order of the report.

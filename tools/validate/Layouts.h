@@ -10,10 +10,10 @@
 namespace vodrin::validate {
 
 struct Layout {
-  std::string name;  // "stereo", "mono", "2x4"...
-  int inputs = 0;
-  int outputs = 0;
-  bool viaArrangement = false;  // needs effSetSpeakerArrangement before resume
+    std::string name;  // "stereo", "mono", "2x4"...
+    int inputs = 0;
+    int outputs = 0;
+    bool viaArrangement = false;  // needs effSetSpeakerArrangement before resume
 };
 
 // Asks the (suspended) plug-in for `inputs` x `outputs` channels; true when accepted.

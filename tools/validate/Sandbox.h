@@ -12,17 +12,18 @@
 namespace vodrin::validate {
 
 struct Tally {
-  int passed = 0;
-  int failed = 0;
-  int skipped = 0;
-  int infos = 0;
-  void count(Verdict verdict);
-  // "N passed, N failed" with ", N skipped" when any were skipped.
-  std::string summary() const;
+    int passed = 0;
+    int failed = 0;
+    int skipped = 0;
+    int infos = 0;
+    void count(Verdict verdict);
+    // "N passed, N failed" with ", N skipped" when any were skipped.
+    std::string summary() const;
 };
 
 // Prints one result line in the form "PASS name: reason".
-void printResult(std::FILE* out, Verdict verdict, const std::string& test, const std::string& reason);
+void printResult(std::FILE* out, Verdict verdict, const std::string& test,
+                 const std::string& reason);
 
 // Forks; the child runs `body` with a sink writing to the pipe and exits. The
 // parent relays results to `out` and counts them. A child killed by a signal
@@ -37,8 +38,8 @@ void printResult(std::FILE* out, Verdict verdict, const std::string& test, const
 // verdict stands, and an INFO line says it took longer than the budget) up to
 // kSlowCheckFactor budgets, after which it fails as too slow.
 constexpr int kSlowCheckFactor = 4;
-void runIsolated(const std::string& group, int budgetSeconds, const std::function<void(ResultSink&)>& body,
-                 std::FILE* out, Tally& tally);
+void runIsolated(const std::string& group, int budgetSeconds,
+                 const std::function<void(ResultSink&)>& body, std::FILE* out, Tally& tally);
 
 // In a test child: the descriptor of its shared progress count (-1 when none),
 // to be handed to a re-executed validator.

@@ -2,17 +2,17 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
 #include "ArgumentScanner.h"
 #include "CheckContext.h"
 #include "Checks.h"
-#include "UsageError.h"
 #include "Sandbox.h"
+#include "UsageError.h"
 
 namespace vodrin::validate {
 
@@ -42,140 +42,160 @@ const char kUsage[] =
 constexpr uint64_t kMaxTimeoutSeconds = 99999;
 
 // A decimal whole number from low to high; otherwise "bad value" naming the option.
-uint64_t parseCount(const std::string& option, const std::string& text, uint64_t low, uint64_t high) {
-  errno = 0;
-  char* end = nullptr;
-  const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
-  const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-  if (!digits || errno == ERANGE || *end != 0 || parsed < low || parsed > high)
-    throw render::UsageError("bad value \"" + text + "\" for " + option + ": expects a whole number from " +
-                             std::to_string(low) + " to " + std::to_string(high));
-  return parsed;
+uint64_t parseCount(const std::string& option, const std::string& text, uint64_t low,
+                    uint64_t high) {
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || errno == ERANGE || *end != 0 || parsed < low || parsed > high)
+        throw render::UsageError("bad value \"" + text + "\" for " + option +
+                                 ": expects a whole number from " + std::to_string(low) + " to " +
+                                 std::to_string(high));
+    return parsed;
 }
 
 std::string groupNames() {
-  std::string names;
-  for (const CheckGroup& group : checkGroups()) names += std::string(names.empty() ? "" : " ") + group.name;
-  return names;
+    std::string names;
+    for (const CheckGroup& group : checkGroups())
+        names += std::string(names.empty() ? "" : " ") + group.name;
+    return names;
 }
 
 // Throws UsageError; returns false when help was asked for.
 bool parseOptions(int argc, char** argv, ValidateOptions& options) {
-  // A leading "validate" word (the development binary's first argument) is skipped.
-  if (argc > 1 && std::string(argv[1]) == "validate") {
-    --argc;
-    ++argv;
-  }
-  render::ArgumentScanner args(argc, argv);
-  bool help = false;
-  while (args.next()) {
-    const std::string& name = args.word();
-    if (!args.isOption()) {
-      if (!options.pluginPath.empty()) throw render::UsageError("unexpected argument " + name);
-      options.pluginPath = name;
-    } else if (name == "--strict") {
-      args.noValue();
-      options.strict = true;
-    } else if (name == "--no-alloc") {
-      args.noValue();
-      options.noAlloc = true;
-    } else if (name == "--seed") {
-      options.seed = parseCount(name, args.value(), 0, UINT64_MAX);
-      options.seedGiven = true;
-    } else if (name == "--timeout") {
-      options.timeoutSeconds = static_cast<int>(parseCount(name, args.value(), 1, kMaxTimeoutSeconds));
-    } else if (name == "--only") {
-      options.only = args.value();
-    } else if (name == "-p" || name == "--plugin") {
-      if (!options.pluginPath.empty()) throw render::UsageError("the plug-in is named twice");
-      options.pluginPath = args.value();
-    } else if (name == "--report-fd") {  // a re-executed child's, not the user's
-      options.reportFd = static_cast<int>(parseCount(name, args.value(), 0, 65535));
-    } else if (name == "--progress-fd") {
-      options.progressFd = static_cast<int>(parseCount(name, args.value(), 0, 65535));
-    } else if (name == "-h" || name == "--help") {
-      args.noValue();
-      help = true;
-    } else {
-      throw render::UsageError("unknown option " + name);
+    // A leading "validate" word (the development binary's first argument) is skipped.
+    if (argc > 1 && std::string(argv[1]) == "validate") {
+        --argc;
+        ++argv;
     }
-  }
-  if (help) return false;
-  if (options.pluginPath.empty())
-    throw render::UsageError("no plug-in given (usage: vodrin-render validate PLUGIN.so [OPTIONS])");
-  if (!options.only.empty()) {
-    bool known = false;
-    for (const CheckGroup& group : checkGroups()) known = known || options.only == group.name;
-    if (!known) throw render::UsageError("no group named '" + options.only + "'; the groups: " + groupNames());
-  }
-  return true;
+    render::ArgumentScanner args(argc, argv);
+    bool help = false;
+    while (args.next()) {
+        const std::string& name = args.word();
+        if (!args.isOption()) {
+            if (!options.pluginPath.empty())
+                throw render::UsageError("unexpected argument " + name);
+            options.pluginPath = name;
+        } else if (name == "--strict") {
+            args.noValue();
+            options.strict = true;
+        } else if (name == "--no-alloc") {
+            args.noValue();
+            options.noAlloc = true;
+        } else if (name == "--seed") {
+            options.seed = parseCount(name, args.value(), 0, UINT64_MAX);
+            options.seedGiven = true;
+        } else if (name == "--timeout") {
+            options.timeoutSeconds =
+                static_cast<int>(parseCount(name, args.value(), 1, kMaxTimeoutSeconds));
+        } else if (name == "--only") {
+            options.only = args.value();
+        } else if (name == "-p" || name == "--plugin") {
+            if (!options.pluginPath.empty()) throw render::UsageError("the plug-in is named twice");
+            options.pluginPath = args.value();
+        } else if (name == "--report-fd") {  // a re-executed child's, not the user's
+            options.reportFd = static_cast<int>(parseCount(name, args.value(), 0, 65535));
+        } else if (name == "--progress-fd") {
+            options.progressFd = static_cast<int>(parseCount(name, args.value(), 0, 65535));
+        } else if (name == "-h" || name == "--help") {
+            args.noValue();
+            help = true;
+        } else {
+            throw render::UsageError("unknown option " + name);
+        }
+    }
+    if (help) return false;
+    if (options.pluginPath.empty())
+        throw render::UsageError(
+            "no plug-in given (usage: vodrin-render validate PLUGIN.so [OPTIONS])");
+    if (!options.only.empty()) {
+        bool known = false;
+        for (const CheckGroup& group : checkGroups()) known = known || options.only == group.name;
+        if (!known)
+            throw render::UsageError("no group named '" + options.only +
+                                     "'; the groups: " + groupNames());
+    }
+    return true;
 }
 
 void runLoadCheck(CheckContext& context) {
-  const std::string test = "load";
-  context.sink().begin(test);
-  PluginModule* module = context.module(test);
-  if (module == nullptr) return;
-  auto instance = context.instance(test);
-  if (instance == nullptr) return;
-  AEffect* effect = instance->effect();
-  context.sink().pass(test, "entry " + module->entryName() + ", " + std::to_string(effect->numInputs) +
-                                " in, " + std::to_string(effect->numOutputs) + " out, " +
-                                std::to_string(effect->numParams) + " parameters, " +
-                                std::to_string(effect->numPrograms) + " programs, latency " +
-                                std::to_string(effect->initialDelay));
+    const std::string test = "load";
+    context.sink().begin(test);
+    PluginModule* module = context.module(test);
+    if (module == nullptr) return;
+    auto instance = context.instance(test);
+    if (instance == nullptr) return;
+    AEffect* effect = instance->effect();
+    context.sink().pass(test, "entry " + module->entryName() + ", " +
+                                  std::to_string(effect->numInputs) + " in, " +
+                                  std::to_string(effect->numOutputs) + " out, " +
+                                  std::to_string(effect->numParams) + " parameters, " +
+                                  std::to_string(effect->numPrograms) + " programs, latency " +
+                                  std::to_string(effect->initialDelay));
 }
 
 }  // namespace
 
 int validateMain(int argc, char** argv) {
-  ValidateOptions options;
-  try {
-    if (!parseOptions(argc, argv, options)) {
-      std::fputs(kUsage, stdout);
-      return 0;
+    ValidateOptions options;
+    try {
+        if (!parseOptions(argc, argv, options)) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    } catch (const render::UsageError& error) {
+        std::fprintf(stderr, "vodrin-render validate: %s\nTry 'vodrin-render validate --help'.\n",
+                     error.what());
+        return 2;
     }
-  } catch (const render::UsageError& error) {
-    std::fprintf(stderr, "vodrin-render validate: %s\nTry 'vodrin-render validate --help'.\n", error.what());
-    return 2;
-  }
-  if (!options.seedGiven) options.seed = options.strict ? static_cast<uint64_t>(std::time(nullptr)) : 1;
+    if (!options.seedGiven)
+        options.seed = options.strict ? static_cast<uint64_t>(std::time(nullptr)) : 1;
 
-  // A re-executed child (with the allocation probe preloaded) runs its one
-  // group here and reports through the inherited pipe.
-  if (options.reportFd >= 0) {
-    attachProgress(options.progressFd);
-    ResultSink sink(options.reportFd);
-    CheckContext context(options, sink);
-    for (const CheckGroup& group : checkGroups()) {
-      if (options.only == group.name) group.run(context);
-    }
-    return 0;
-  }
-
-  std::printf("validating %s (seed %llu%s)\n", options.pluginPath.c_str(),
-              static_cast<unsigned long long>(options.seed), options.strict ? ", strict" : "");
-  Tally tally;
-  const int scale = options.strict ? 2 : 1;
-  runIsolated("load", 30 * scale, [&options](ResultSink& sink) {
-    CheckContext context(options, sink);
-    runLoadCheck(context);
-  }, stdout, tally);
-  if (tally.failed == 0) {
-    for (const CheckGroup& group : checkGroups()) {
-      if (!options.only.empty() && options.only != group.name) continue;
-      const int budget = options.timeoutSeconds > 0 ? options.timeoutSeconds : group.timeoutSeconds * scale;
-      runIsolated(group.name, budget, [&options, &group](ResultSink& sink) {
+    // A re-executed child (with the allocation probe preloaded) runs its one
+    // group here and reports through the inherited pipe.
+    if (options.reportFd >= 0) {
+        attachProgress(options.progressFd);
+        ResultSink sink(options.reportFd);
         CheckContext context(options, sink);
-        group.run(context);
-      }, stdout, tally);
+        for (const CheckGroup& group : checkGroups()) {
+            if (options.only == group.name) group.run(context);
+        }
+        return 0;
     }
-  }
-  std::printf("%s\n", tally.summary().c_str());
-  std::fflush(stdout);
-  return tally.failed == 0 ? 0 : 1;
+
+    std::printf("validating %s (seed %llu%s)\n", options.pluginPath.c_str(),
+                static_cast<unsigned long long>(options.seed), options.strict ? ", strict" : "");
+    Tally tally;
+    const int scale = options.strict ? 2 : 1;
+    runIsolated(
+        "load", 30 * scale,
+        [&options](ResultSink& sink) {
+            CheckContext context(options, sink);
+            runLoadCheck(context);
+        },
+        stdout, tally);
+    if (tally.failed == 0) {
+        for (const CheckGroup& group : checkGroups()) {
+            if (!options.only.empty() && options.only != group.name) continue;
+            const int budget =
+                options.timeoutSeconds > 0 ? options.timeoutSeconds : group.timeoutSeconds * scale;
+            runIsolated(
+                group.name, budget,
+                [&options, &group](ResultSink& sink) {
+                    CheckContext context(options, sink);
+                    group.run(context);
+                },
+                stdout, tally);
+        }
+    }
+    std::printf("%s\n", tally.summary().c_str());
+    std::fflush(stdout);
+    return tally.failed == 0 ? 0 : 1;
 }
 
 }  // namespace vodrin::validate
 
-int vodrinValidateMain(int argc, char** argv) { return vodrin::validate::validateMain(argc, argv); }
+int vodrinValidateMain(int argc, char** argv) {
+    return vodrin::validate::validateMain(argc, argv);
+}

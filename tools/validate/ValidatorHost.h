@@ -19,11 +19,11 @@ namespace vodrin::validate {
 
 using host::AudioThreadScope;
 using host::GuardedBytes;
+using host::HostRecord;
+using host::PluginInstance;
 using host::probeText;
 using host::quoted;
 using host::TextProbe;
-using host::HostRecord;
-using host::PluginInstance;
 using PluginModule = host::PluginLibrary;
 
 inline host::HostPolicy validatorPolicy() {

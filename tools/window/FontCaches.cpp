@@ -8,9 +8,9 @@
 namespace vodrin::window {
 
 void releaseFontCaches() {
-  cairo_debug_reset_static_data();
+    cairo_debug_reset_static_data();
 #ifdef VODRIN_HAVE_FONTCONFIG
-  FcFini();
+    FcFini();
 #endif
 }
 

@@ -9,10 +9,10 @@ void releaseFontCaches();
 
 // Releases the caches however the command ends, a failed write included.
 struct FontCacheRelease {
-  FontCacheRelease() = default;
-  FontCacheRelease(const FontCacheRelease&) = delete;
-  FontCacheRelease& operator=(const FontCacheRelease&) = delete;
-  ~FontCacheRelease() { releaseFontCaches(); }
+    FontCacheRelease() = default;
+    FontCacheRelease(const FontCacheRelease&) = delete;
+    FontCacheRelease& operator=(const FontCacheRelease&) = delete;
+    ~FontCacheRelease() { releaseFontCaches(); }
 };
 
 }  // namespace vodrin::window

@@ -6,7 +6,7 @@
 namespace VSTGUI {
 
 inline bool sameTypeName(const char* asked, const char* name) {
-  return asked != nullptr && std::strcmp(asked, name) == 0;
+    return asked != nullptr && std::strcmp(asked, name) == 0;
 }
 
 }  // namespace VSTGUI

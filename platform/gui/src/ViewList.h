@@ -8,7 +8,7 @@
 namespace VSTGUI {
 
 struct CViewContainer::ViewList {
-  std::vector<CView*> views;
+    std::vector<CView*> views;
 };
 
 }  // namespace VSTGUI

@@ -8,26 +8,26 @@ namespace {
 int trappedErrors = 0;
 
 int countError(Display*, XErrorEvent*) {
-  ++trappedErrors;
-  return 0;
+    ++trappedErrors;
+    return 0;
 }
 
 }  // namespace
 
 X11ErrorTrap::X11ErrorTrap(Display* d) : display(d) {
-  XSync(display, False);
-  trappedErrors = 0;
-  previous = XSetErrorHandler(countError);
+    XSync(display, False);
+    trappedErrors = 0;
+    previous = XSetErrorHandler(countError);
 }
 
 X11ErrorTrap::~X11ErrorTrap() {
-  XSync(display, False);
-  XSetErrorHandler(previous);
+    XSync(display, False);
+    XSetErrorHandler(previous);
 }
 
 bool X11ErrorTrap::failed() {
-  XSync(display, False);
-  return trappedErrors != 0;
+    XSync(display, False);
+    return trappedErrors != 0;
 }
 
 }  // namespace VSTGUI

@@ -8,17 +8,17 @@
 namespace VSTGUI {
 
 class X11ErrorTrap {
- public:
-  explicit X11ErrorTrap(Display* display);
-  ~X11ErrorTrap();
-  X11ErrorTrap(const X11ErrorTrap&) = delete;
-  X11ErrorTrap& operator=(const X11ErrorTrap&) = delete;
-  // Waits for the server to answer everything sent so far; true when an error came back.
-  bool failed();
+public:
+    explicit X11ErrorTrap(Display* display);
+    ~X11ErrorTrap();
+    X11ErrorTrap(const X11ErrorTrap&) = delete;
+    X11ErrorTrap& operator=(const X11ErrorTrap&) = delete;
+    // Waits for the server to answer everything sent so far; true when an error came back.
+    bool failed();
 
- private:
-  Display* display;
-  XErrorHandler previous;
+private:
+    Display* display;
+    XErrorHandler previous;
 };
 
 }  // namespace VSTGUI

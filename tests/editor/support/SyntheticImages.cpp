@@ -71,8 +71,8 @@ void registerFilmStrip(long id, int32_t width, int32_t pictureHeight, int32_t co
     cairo_surface_destroy(surface);
 }
 
-void registerSpottedPicture(long id, int32_t width, int32_t height, CColor color,
-                            CColor spotColor, int32_t spotSize) {
+void registerSpottedPicture(long id, int32_t width, int32_t height, CColor color, CColor spotColor,
+                            int32_t spotSize) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
     fill(cr, color, 0, 0, width, height);

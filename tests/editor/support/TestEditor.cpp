@@ -8,7 +8,9 @@ using namespace VSTGUI;
 
 // The system font library keeps its configuration cache for the whole
 // process; the leak checker is told to pass over that library alone.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace {
 
@@ -44,7 +46,8 @@ TestEditor::~TestEditor() = default;
 bool TestEditor::open(void* parentWindow) {
     QNEditor::open(parentWindow);
     // Smaller than the editor, so that the first refresh's sizing shows.
-    CFrame* newFrame = new CFrame(CRect(0, 0, EDITOR_WIDTH / 2, EDITOR_HEIGHT / 2), parentWindow, this);
+    CFrame* newFrame =
+        new CFrame(CRect(0, 0, EDITOR_WIDTH / 2, EDITOR_HEIGHT / 2), parentWindow, this);
 
     CBitmap* knobStrip = new CBitmap(KNOB_STRIP);
     knob = new CQNAnimKnob(KNOB_RECT, this, 0, KNOB_PICTURES, 40, knobStrip);
@@ -53,16 +56,16 @@ bool TestEditor::open(void* parentWindow) {
     knobStrip->forget();
 
     CBitmap* smallStrip = new CBitmap(SMALL_KNOB_STRIP);
-    invertedKnob = new CQNAnimKnob(INVERTED_KNOB_RECT, this, INVERTED_KNOB_TAG, KNOB_PICTURES, 20,
-                                   smallStrip);
+    invertedKnob =
+        new CQNAnimKnob(INVERTED_KNOB_RECT, this, INVERTED_KNOB_TAG, KNOB_PICTURES, 20, smallStrip);
     invertedKnob->setHighlighting(true, CRect(0, 0, 20, 20), HIGHLIGHT_RECTANGLE);
     addControl(newFrame, invertedKnob);
     smallStrip->forget();
 
     CBitmap* sliderStrip = new CBitmap(SLIDER_STRIP);
-    slider = new CQNHorizontalAnimSlider(SLIDER_RECT, this, 1, SLIDER_POSITIONS, 20,
-                                         SLIDER_POSITIONS, sliderStrip, CPoint(0, 0),
-                                         SLIDER_TRAVEL);
+    slider =
+        new CQNHorizontalAnimSlider(SLIDER_RECT, this, 1, SLIDER_POSITIONS, 20, SLIDER_POSITIONS,
+                                    sliderStrip, CPoint(0, 0), SLIDER_TRAVEL);
     slider->setHighlighting(true, CRect(0, 0, 200, 20), HIGHLIGHT_RECTANGLE);
     addControl(newFrame, slider);
     sliderStrip->forget();
@@ -108,9 +111,13 @@ void TestEditor::close() {
     splash = nullptr;
 }
 
-void TestEditor::setParameter(long index, float value) { parameterHookCalls.emplace_back(index, value); }
+void TestEditor::setParameter(long index, float value) {
+    parameterHookCalls.emplace_back(index, value);
+}
 
-void TestEditor::handleCustomControl(int32_t index, CControl*) { customCalls.push_back(index); }
+void TestEditor::handleCustomControl(int32_t index, CControl*) {
+    customCalls.push_back(index);
+}
 
 void EditorTest::SetUp() {
     editor.setTickSource(&ScriptedClock::read, &clock);
@@ -119,7 +126,9 @@ void EditorTest::SetUp() {
     effect.callbacks.clear();
 }
 
-void EditorTest::installPointer() { editor.getFrame()->setPointerSource(&pointer); }
+void EditorTest::installPointer() {
+    editor.getFrame()->setPointerSource(&pointer);
+}
 
 void EditorTest::TearDown() {
     if (editor.isOpen()) editor.close();
@@ -134,4 +143,6 @@ int32_t EditorTest::pictureIndexAt(const FrameImage& image, long x, long y) {
     return pictureIndexOf(image.at(x, y));
 }
 
-CPoint centreOf(const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+CPoint centreOf(const CRect& r) {
+    return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}

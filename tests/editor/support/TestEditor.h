@@ -95,7 +95,9 @@ protected:
 
     // Clicks at (x, y) and runs the control's loop over the scripted pointer,
     // which must start with the press at (x, y).
-    void click(VSTGUI::CPoint where) { editor.mouse(static_cast<int32_t>(where.h), static_cast<int32_t>(where.v)); }
+    void click(VSTGUI::CPoint where) {
+        editor.mouse(static_cast<int32_t>(where.h), static_cast<int32_t>(where.v));
+    }
     // A press at from, a straight drag to to in steps, and the release there.
     void drag(VSTGUI::CPoint from, VSTGUI::CPoint to, int steps, long buttons);
     VSTGUI::FrameImage render() { return VSTGUI::renderFrame(*editor.getFrame()); }

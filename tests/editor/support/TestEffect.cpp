@@ -10,7 +10,9 @@ TestEffect::TestEffect() : QNEffect(0, 2, 1, PARAMETERS, 1, 1) {
     setCallback(this, &TestEffect::record);
 }
 
-TestEffect::~TestEffect() { deinit(); }
+TestEffect::~TestEffect() {
+    deinit();
+}
 
 float TestEffect::getParameterDefault(int32_t index) {
     return isParameterIndex(index) ? DEFAULTS[index] : 0.0f;
@@ -26,14 +28,18 @@ bool TestEffect::getParameterValueStringFromValue(int32_t, char* text, int32_t l
     return true;
 }
 
-float TestEffect::getMeterLinear(int32_t index) { return index == 0 ? meterReading : 0.0f; }
+float TestEffect::getMeterLinear(int32_t index) {
+    return index == 0 ? meterReading : 0.0f;
+}
 
 bool TestEffect::getMeterValueStringFromValue(int32_t, char* text, int32_t length, float value) {
     std::snprintf(text, static_cast<size_t>(length) + 1, "m%.2f", value);
     return true;
 }
 
-int32_t TestEffect::getClip(int32_t index) { return index == 0 ? clipState : 0; }
+int32_t TestEffect::getClip(int32_t index) {
+    return index == 0 ? clipState : 0;
+}
 
 void TestEffect::updateEffect(int32_t code, int32_t) {
     if (code == UPDATE_RESET_CLIPS) {
@@ -56,15 +62,15 @@ bool TestEffect::record(void* data, int32_t code, int32_t index, float value, vo
         effect->callbacks.push_back({code, index, value});
     }
     switch (code) {
-        case CALLBACK_AUTOMATE:
-            // As a host adapter does: the change reaches the effect's parameter.
-            effect->setParameter(index, value, false, true);
-            return true;
-        case CALLBACK_CONTEXT_CLICK:
-            return effect->contextClickAnswer;
-        case CALLBACK_IDLE:
-            return false;
-        default:
-            return effect->handleCallback(code, index, value, nullptr, 0);
+    case CALLBACK_AUTOMATE:
+        // As a host adapter does: the change reaches the effect's parameter.
+        effect->setParameter(index, value, false, true);
+        return true;
+    case CALLBACK_CONTEXT_CLICK:
+        return effect->contextClickAnswer;
+    case CALLBACK_IDLE:
+        return false;
+    default:
+        return effect->handleCallback(code, index, value, nullptr, 0);
     }
 }

@@ -7,7 +7,9 @@ namespace vodrin::formats {
 
 namespace {
 
-std::unique_ptr<FormatBackend> builtVst2() { return makeVst2Backend(VODRIN_FILTER_MODULE); }
+std::unique_ptr<FormatBackend> builtVst2() {
+    return makeVst2Backend(VODRIN_FILTER_MODULE);
+}
 
 }  // namespace
 

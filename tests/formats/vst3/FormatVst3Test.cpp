@@ -7,7 +7,9 @@ namespace vodrin::formats {
 
 namespace {
 
-std::unique_ptr<FormatBackend> builtVst3() { return makeVst3Backend(VODRIN_FILTER_VST3); }
+std::unique_ptr<FormatBackend> builtVst3() {
+    return makeVst3Backend(VODRIN_FILTER_VST3);
+}
 
 }  // namespace
 

@@ -7,12 +7,11 @@ namespace vodrin::render {
 
 const OptionSpec kPluginOption = {"-p", "--plugin", "FILE",
                                   "the plug-in .so (or as the positional PLUGIN)"};
-const OptionSpec kParamOption = {
-    nullptr, "--param", "NAME=VALUE",
-    "set a parameter, by name or index (repeatable), to\n"
-    "a normalised value from 0 to 1 (\"EQ Gain=0.3\") or\n"
-    "to the plug-in's own text for it (\"EQ Gain=6 dB\",\n"
-    "\"Active=Off\"; \"EQ Gain:=6\" for a bare number)"};
+const OptionSpec kParamOption = {nullptr, "--param", "NAME=VALUE",
+                                 "set a parameter, by name or index (repeatable), to\n"
+                                 "a normalised value from 0 to 1 (\"EQ Gain=0.3\") or\n"
+                                 "to the plug-in's own text for it (\"EQ Gain=6 dB\",\n"
+                                 "\"Active=Off\"; \"EQ Gain:=6\" for a bare number)"};
 const OptionSpec kChunkOption = {nullptr, "--chunk", "FILE", "restore this state chunk first"};
 const OptionSpec kSaveChunkOption = {nullptr, "--save-chunk", "FILE",
                                      "store the state chunk afterwards"};

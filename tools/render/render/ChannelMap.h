@@ -14,17 +14,17 @@
 namespace vodrin::render {
 
 struct ChannelMap {
-  int fileChannels = 0;
-  // Per plug-in input: the file channel it reads, or -1 for silence.
-  std::vector<int> inputFromFile;
-  // Per file channel: the plug-in output it is written from.
-  std::vector<int> fileFromOutput;
-  int pluginOutputs = 0;
+    int fileChannels = 0;
+    // Per plug-in input: the file channel it reads, or -1 for silence.
+    std::vector<int> inputFromFile;
+    // Per file channel: the plug-in output it is written from.
+    std::vector<int> fileFromOutput;
+    int pluginOutputs = 0;
 
-  // Throws vodrin::host::HostError with a message naming both counts.
-  static ChannelMap make(int fileChannels, int pluginInputs, int pluginOutputs);
-  // One line such as "file 1 -> inputs 0,1; output 0 -> file".
-  std::string describe() const;
+    // Throws vodrin::host::HostError with a message naming both counts.
+    static ChannelMap make(int fileChannels, int pluginInputs, int pluginOutputs);
+    // One line such as "file 1 -> inputs 0,1; output 0 -> file".
+    std::string describe() const;
 };
 
 }  // namespace vodrin::render

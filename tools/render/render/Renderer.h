@@ -14,15 +14,15 @@
 namespace vodrin::render {
 
 struct RenderSettings {
-  int blockSize = 512;
-  bool doublePrecision = false;
-  bool compensateLatency = false;
-  int latency = 0;  // frames; only used when compensating
+    int blockSize = 512;
+    bool doublePrecision = false;
+    bool compensateLatency = false;
+    int latency = 0;  // frames; only used when compensating
 };
 
 struct RenderResult {
-  int64_t inputFrames = 0;
-  int64_t outputFrames = 0;
+    int64_t inputFrames = 0;
+    int64_t outputFrames = 0;
 };
 
 // Called after every block with the input frames consumed so far.
@@ -30,8 +30,8 @@ using ProgressCallback = std::function<void(int64_t framesDone)>;
 
 // The plug-in must be prepared (resumed) with settings.blockSize and, for
 // double precision, switched to it. Throws HostError on a bad set-up.
-RenderResult renderStream(vodrin::host::PluginInstance& plugin, const ChannelMap& map, FrameSource& source,
-                          FrameSink& sink, const RenderSettings& settings,
+RenderResult renderStream(vodrin::host::PluginInstance& plugin, const ChannelMap& map,
+                          FrameSource& source, FrameSink& sink, const RenderSettings& settings,
                           const ProgressCallback& progress = {});
 
 }  // namespace vodrin::render

@@ -12,12 +12,12 @@ namespace vodrin::render {
 
 // One measured curve, bins 0 .. length / 2 (bin k is k * sampleRate / length Hz).
 struct MeasuredResponse {
-  std::string label;   // the setting as given (the CSV's column names)
-  std::string legend;  // the setting in the plug-in's words (the plot's legend)
-  std::vector<double> magnitudeDb;
-  std::vector<double> phaseDegrees;  // the reported latency taken out, in (-180, 180]
-  int latency = 0;
-  bool doublePrecision = false;
+    std::string label;   // the setting as given (the CSV's column names)
+    std::string legend;  // the setting in the plug-in's words (the plot's legend)
+    std::vector<double> magnitudeDb;
+    std::vector<double> phaseDegrees;  // the reported latency taken out, in (-180, 180]
+    int latency = 0;
+    bool doublePrecision = false;
 };
 
 // Lowest level written for a bin of exactly zero, so files hold no -inf.
@@ -26,8 +26,8 @@ constexpr double kSilenceDb = -300.0;
 // The first output's answer to a unit impulse at frame 0 fed to every input,
 // `length` frames long, processed in the precision asked for. The plug-in
 // must be prepared, with that precision chosen, first.
-std::vector<double> recordImpulseResponse(vodrin::host::PluginInstance& plugin, int length, int blockSize,
-                                          bool doublePrecision);
+std::vector<double> recordImpulseResponse(vodrin::host::PluginInstance& plugin, int length,
+                                          int blockSize, bool doublePrecision);
 
 // Magnitude and phase of `impulse` (a power-of-two length) with a delay of
 // `latency` samples taken out of the phase.
@@ -39,6 +39,7 @@ MeasuredResponse spectrumOf(const std::vector<double>& impulse, int latency);
 // HostError when the plug-in cannot be measured, UsageError for a parameter
 // it does not have.
 MeasuredResponse measurePlugin(const std::string& path, const PluginOptions& base,
-                               const std::vector<ParameterSetting>& curve, double sampleRate, int length);
+                               const std::vector<ParameterSetting>& curve, double sampleRate,
+                               int length);
 
 }  // namespace vodrin::render

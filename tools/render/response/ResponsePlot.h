@@ -12,15 +12,15 @@
 namespace vodrin::render {
 
 struct PlotRequest {
-  std::string title;
-  double sampleRate = 44100.0;
-  std::vector<MeasuredResponse> curves;  // all of the same length
-  bool phase = false;
-  int width = 960;
-  int height = 540;  // of the magnitude panel's part; the phase panel adds to it
-  bool rangeGiven = false;  // the dB axis from rangeLow to rangeHigh instead of fitted
-  double rangeLow = 0.0;
-  double rangeHigh = 0.0;
+    std::string title;
+    double sampleRate = 44100.0;
+    std::vector<MeasuredResponse> curves;  // all of the same length
+    bool phase = false;
+    int width = 960;
+    int height = 540;         // of the magnitude panel's part; the phase panel adds to it
+    bool rangeGiven = false;  // the dB axis from rangeLow to rangeHigh instead of fitted
+    double rangeLow = 0.0;
+    double rangeHigh = 0.0;
 };
 
 // A dB range with round grid lines that holds every curve between 20 Hz and
@@ -29,9 +29,9 @@ struct PlotRequest {
 // bilinear or oversampled fall to a zero at half the rate, and that dip
 // would squeeze everything else into a few lines.
 struct DbAxis {
-  double bottom = -1.0;
-  double top = 1.0;
-  double step = 0.5;
+    double bottom = -1.0;
+    double top = 1.0;
+    double step = 0.5;
 };
 DbAxis dbAxisFor(const std::vector<MeasuredResponse>& curves, double sampleRate);
 // Round grid lines for a range the user gave.
@@ -47,9 +47,11 @@ int plotHeight(const PlotRequest& request);
 
 // Writes the PNG to `path`; throws HostError "cannot write NAME: reason" when
 // it cannot, NAME being `shownAs` when given (the final name of a temporary file).
-void writeResponsePlot(const PlotRequest& request, const std::string& path, const std::string& shownAs = "");
+void writeResponsePlot(const PlotRequest& request, const std::string& path,
+                       const std::string& shownAs = "");
 
 // Writes a cairo surface as a PNG file, with the same errors.
-void writePngFile(cairo_surface_t* surface, const std::string& path, const std::string& shownAs = "");
+void writePngFile(cairo_surface_t* surface, const std::string& path,
+                  const std::string& shownAs = "");
 
 }  // namespace vodrin::render
