@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Speed of the filter kernel per form (the plain sample loop, SSE2, AVX2):
 // stereo blocks in float and double at 44.1, 48, 96 and 192 kHz, reported as
 // nanoseconds per stereo frame and the realtime factor, beside the ratio to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "FilterBounds.h"
 
 #include <emmintrin.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Lower bounds of the filter's wet path on this processor, measured with the
 // same operations the kernel performs, per stereo frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The dot products of the wet path alone: the AVX2 form's own code for
 // them, tile after tile, without the serial chain. Compiled with -mavx2 and
 // called only where the processor has it; nothing from the standard library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Cost of the LV2 layer around the filter: the plug-in core called directly,
 // and the built LV2 plug-in binary through its descriptor's run (control
 // ports polled each run), with the ports steady or the gain port moved every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Cost of the plug-in core's processing guard around the filter: the kernel
 // called directly, through QNPlugin in blocks as announced, and through
 // QNPlugin with blocks eight times longer than announced (cut into pieces).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # Where `cmake --install` puts things: per user unless configured system-wide.
 #
 # Per user (the default): plug-ins into the folders hosts scan for this user

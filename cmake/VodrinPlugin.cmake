@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # Plug-ins, the formats they are built as, and where they are installed.
 #
 # A plug-in is declared once, where its effect lives:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # Removes the files the installs from one build tree listed in their manifests
 # (install_manifest.txt, and install_manifest_<component>.txt for component
 # installs) under DESTDIR when it is set, then plug-in bundle folders (*.lv2,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Construction, ports and processing of the LV2 instance. connect_port and
 // run come from the host's audio thread: they only read and write what was
 // sized at construction.

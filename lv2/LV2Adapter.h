@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // LV2Adapter: one LV2 plug-in instance, a thin layer on the plug-in core
 // (QNPlugin). Control ports carry parameters in host units (LV2HostUnits); a
 // port's value goes to the plug-in whenever it differs from the value last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The plug-in binary's entry: lv2_descriptor and the C functions hosts call.
 // No exception leaves through them: a failed instantiation answers null, a
 // failure elsewhere leaves the instance as it was.

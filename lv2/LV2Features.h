@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The host's features as the instance and the UI look them up.
 #pragma once
 

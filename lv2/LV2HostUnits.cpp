@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "LV2HostUnits.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // An effect's parameters as LV2 control ports carry them: in the units a user
 // reads on a host's own controls. The base class serves any effect: a switch
 // is toggled 0 or 1, a parameter of n steps an integer 0 to n - 1, a

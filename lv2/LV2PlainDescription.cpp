@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The LV2 description of an effect that gives none of its own: parameters in
 // the plain host units of LV2HostUnits, no factory presets.
 #include "LV2HostUnits.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The ports of an effect's LV2 plug-in, in index order: one control input per
 // parameter (port index = parameter index), the latency output, the audio
 // inputs, the audio outputs. The DSP, the UI and the Turtle writer all number

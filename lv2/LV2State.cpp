@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The state extension: the effect's whole state as the same "Pmtr" chunk the
 // VST 2.4 plug-in exchanges, stored as one portable atom:Chunk property. A
 // property of any other type or size is read like any chunk the effect is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The URIs of the LV2 plug-in, all made from the identity the effect declares
 // (QNPluginIdentity::uri, "urn:zorvan:vodrin-filter"): its UI, its state
 // property and its presets. Like a VST unique ID they must never change once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # Writes a C++ source that holds files as byte arrays and registers them with the
 # GUI kit's image registry. Run as: cmake -DOUTPUT=... -DFUNCTION=... -DFILES="a|b" -P EmbedFiles.cmake
 string(REPLACE "|" ";" FILES "${FILES}")

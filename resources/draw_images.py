@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: ISC
 """Draws the filter editor's images with cairo.
 
 bmp01000.png  the window background (its size is the window's size)

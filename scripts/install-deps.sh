@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Installs what a fresh Debian 12 machine lacks to build, test and run the plug-in.
 # Pass --hosts to add the third-party plug-ins and host tools used by the
 # compatibility tests.
@@ -6,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  clang-14 libclang-rt-14-dev
+  clang-14 clang-format-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libcairo2-dev libx11-dev libxtst-dev
   lv2-dev liblilv-dev

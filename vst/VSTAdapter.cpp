@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Construction and destruction of the adapter: the record's counts and flags
 // are settled here, once per instance, from what the core negotiated.
 #include "VSTAdapter.h"

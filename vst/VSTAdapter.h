@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // VSTAdapter: one VST 2.4 plug-in instance standing in front of one plug-in
 // core (QNPlugin) and its effect. It translates every host request and
 // structure into the core's terms, and the core's calls back into host calls.

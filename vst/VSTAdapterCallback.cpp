@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The way back from the effect and its editor to the host: the core handles
 // the codes and calls these for the host's part.
 #include "VSTAdapter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor adapter: every host editor request goes to the core's editor
 // part, with the host's records copied into the kit's and back.
 #include "VSTAdapterEditor.h"

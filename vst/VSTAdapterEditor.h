@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // VSTAdapterEditor: presents the effect's editor to the host as the plug-in's
 // AEffEditor. The neutral part (the idle timer, non-reentrant idling, open and
 // close) is the core's QNPluginEditor; this class translates the host's

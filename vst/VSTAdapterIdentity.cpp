@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What the plug-in says about itself: the module's identity in VST terms.
 #include <cstring>
 

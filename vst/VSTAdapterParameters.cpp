@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Parameters, the single program and the state chunk, as the host sees them.
 #include <cstring>
 

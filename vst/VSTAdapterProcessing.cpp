@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Audio set-up and processing, through the core's guards. The process entries
 // run on the host's audio thread: they allocate nothing and take no lock.
 #include "VSTAdapter.h"

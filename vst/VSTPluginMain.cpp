@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The plug-in's entry: the one symbol a host looks up.
 #include <memory>
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Walks the host's parameter changes of one process call and the block with
 // them: a queue with several points splits the block at each point's offset,
 // so the value holds from its sample on; a queue with a single point takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "Vst3ClassIds.h"
 
 #include <cstring>

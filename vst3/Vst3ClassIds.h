@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The VST3 face of the effect's identity: the two class identifiers, the
 // class descriptions' texts, and the subcategories from the category bits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "Vst3EditController.h"
 
 #include <cmath>

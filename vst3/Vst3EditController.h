@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The edit side of the VST3 plug-in: the parameter list, texts and values as
 // the host's controls and automation see them, the component's state followed
 // into those values, and the editor view. It owns a plug-in core of its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "Vst3EditorView.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The effect's editor as a VST3 view on X11. The host gives it a frame and a
 // parent window; the view opens the editor there and asks the frame for the
 // host's run loop, which then calls the view when the editor's display

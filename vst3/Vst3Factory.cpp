@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The module's entry points and its factory: two classes, the audio module
 // (component and processor in one) and its edit controller.
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What the plug-in's own VST3 objects share: interface queries answered from
 // the list of interfaces an object offers, and the reference count of an
 // object made with new, which starts at its creator's reference and deletes

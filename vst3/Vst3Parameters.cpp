@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "Vst3Parameters.h"
 
 #include "Vst3Text.h"

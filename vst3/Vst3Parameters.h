@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The effect's parameters as VST3 lists them: each with a stable ParamID
 // (the effect's own four-character ID), in the effect's index order (as the
 // other formats number them), followed by a bypass parameter when the effect

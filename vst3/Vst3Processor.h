@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The audio side of the VST3 plug-in: one component that is also the audio
 // processor. It owns its own plug-in core (the effect that makes the sound),
 // offers one main audio bus each way (stereo, mono accepted), takes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "Vst3StateStream.h"
 
 #include "QNPlugin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The effect's state chunk through a host's byte stream. The chunk is
 // self-describing ("Pmtr", then its total length at byte 8), which matters
 // because a host may hand a window onto a larger blob: a tagged chunk is read

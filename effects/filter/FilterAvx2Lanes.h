@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The dot-product lanes of the AVX2 form: {channel A, channel B} of two
 // consecutive frames per 256-bit vector. Include only from files compiled
 // with -mavx2 (and never with fused multiply-add).

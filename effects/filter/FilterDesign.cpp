@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "FilterDesign.h"
 
 #include "FilterTables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The set-up steps shared by the filter and by anything that needs its
 // response (the editor's curve): the oversampling factor, the tilt gain and
 // the all-pass corner from the parameters, and the input low-pass corner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's parameters in the units a host shows on its own controls
 // (LV2 control ports): "EQ Gain" as a signed tilt in dB (negative lifts the
 // lows), "EQ Freq" in Hz as its value text reads. Both follow the effect's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The wet path with 256-bit lanes: {channel A, channel B} of two consecutive
 // frames per vector. Only this file is compiled with -mavx2 (never with
 // fused multiply-add), and it is called only where the processor has AVX2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Which vectorised form of the wet path this processor runs.
 #include "FilterWetBlock.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The wet path with 128-bit lanes: {channel A, channel B} of one frame per
 // vector. SSE2 is part of every x86-64 processor, so this form always runs.
 #include <emmintrin.h>

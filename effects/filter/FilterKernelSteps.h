@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The per-sample steps of the filter kernel as plain functions, each formula
 // in the order the output's reproducibility depends on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The vectorised wet path, written once for any vector width. Included by
 // one source file per instruction set, each after defining its Lanes type
 // (the vector of dot-product lanes: a pair of channels times one or more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's magnitude response, worked out from its settings rather than
 // measured: the input low-pass at the host rate times the tilt y - g A(y),
 // with A the first-order all-pass at the oversampled rate, designed with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Hands the values the filter kernel reads from the thread that changes
 // parameters to the audio thread, without locks: a triple buffer of complete
 // settings with one atomic index. The writer fills its own slot and swaps it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The two lookup tables of the filter's set-up and their common lookup.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What the vectorised forms of the filter's wet path read and write for one
 // block, and the forms themselves. Each form gives, output for output and
 // memory for memory, exactly what the plain sample loop gives: the same IEEE

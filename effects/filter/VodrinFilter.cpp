@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // VodrinFilter's identity: construction, parameters, layouts, flags, latency
 // and the clip indicator, and the factory.
 #include "VodrinFilter.h"

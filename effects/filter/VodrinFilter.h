@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // VodrinFilter: a first-order tilting equaliser run at an oversampled rate.
 // Every channel is gently low-passed, interpolated to L times the host rate
 // by a windowed-sinc polyphase filter, passed through y - g * A(y) with A a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // VodrinFilterEditor: the filter's window. A background picture with the two
 // film-strip knobs ("EQ Gain", "EQ Freq") and the two on/off buttons
 // ("Active", "EQ Freq x10"); all behaviour comes from QNEditor and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's editor hook: one VodrinFilterEditor for this effect, owned by
 // the caller.
 #include "VodrinFilter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What the filter is called and how hosts tell it apart, in every format.
 #include "QNPluginIdentity.h"
 

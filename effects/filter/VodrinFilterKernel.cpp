@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // VodrinFilter's sample loop, for float and for double buffers. Inside it
 // everything is double precision, each sum and product in a fixed order, so
 // the output is reproducible sample for sample and independent of how the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter as an LV2 plug-in: its parameters in host units ("EQ Gain" as a
 // signed tilt in dB, "EQ Freq" in Hz, the switches toggled) and its factory
 // presets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "VodrinFilterResponseView.h"
 
 #include <cairo.h>

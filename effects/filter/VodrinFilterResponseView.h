@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's live response curve: a dark panel with faint octave lines and
 // a 0 dB line, and the magnitude from 20 Hz to 20 kHz at the effect's
 // current settings and sample rate, worked out on the user-interface thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // VodrinFilter::updateEffect: turns the framework's notifications into the
 // values the kernel reads: oversampling, buffers and the interpolation
 // filter on (re)initialisation; gain, all-pass coefficients and wet share on

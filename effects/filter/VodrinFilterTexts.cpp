@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // VodrinFilter's parameter texts: names, units and value texts.
 #include <cmath>
 

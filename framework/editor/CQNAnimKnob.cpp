@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CQNAnimKnob.h"
 
 #include "KnobDrag.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // CQNAnimKnob: the framework's film-strip knob. The value picks the nearest
 // picture; dragging turns it linearly (right and up; Shift for a quarter of
 // the rate) or circularly round its travel (the host's knob mode, swapped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CQNExtendedControl.h"
 
 using namespace VSTGUI;

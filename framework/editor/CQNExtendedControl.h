@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // CQNExtendedControl: the mix-in that gives the framework's controls a
 // coloured highlight outline and a switch for mouse-wheel input. It is a
 // second base of a kit control; the editor finds it from a CControl* by a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CQNHorizontalAnimSlider.h"
 
 #include "QNControlInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // CQNHorizontalAnimSlider: a horizontal film-strip slider. Its value follows
 // the pointer's x position over a travel that is a fraction of the background
 // bitmap's width (the rest is split as margins on both sides); Shift moves it

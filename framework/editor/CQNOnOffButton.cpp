@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CQNOnOffButton.h"
 
 #include "QNControlInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // CQNOnOffButton: a two-state film-strip button (off picture above, on
 // below) that toggles on the press, inside one edit gesture, and draws the
 // highlight outline over its picture.

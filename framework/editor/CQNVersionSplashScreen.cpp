@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CQNVersionSplashScreen.h"
 
 #include "QNControlInput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // CQNVersionSplashScreen: a click area that, when clicked, covers part of the
 // window with a modal picture carrying one line of text (version
 // information); a click on the picture removes it again. The picture and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CQNVersionSplashScreen.h"
 
 using namespace VSTGUI;

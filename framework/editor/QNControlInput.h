@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The opening steps every framework control takes on a click, and the wheel
 // step they share.
 #pragma once

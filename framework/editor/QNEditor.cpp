@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor's life cycle: construction, the callback path, open and close,
 // and the idle poll that refreshes the controls.
 #include "QNEditor.h"

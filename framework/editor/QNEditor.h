@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // QNEditor: the host-independent editor base. A concrete editor builds the kit
 // frame and its controls in open() and registers each control with
 // addControl(); from then on this class binds every control to the effect

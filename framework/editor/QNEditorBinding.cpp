@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The binding of controls to the effect by tag: registration, gestures turned
 // into callbacks, and the refresh of controls from parameters, meters and clips.
 #include "QNEditor.h"

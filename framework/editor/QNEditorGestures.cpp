@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Edit gestures and clicks: begin and end of an edit with touch and release,
 // and the right click offered to the effect as a context click.
 #include "QNEditor.h"

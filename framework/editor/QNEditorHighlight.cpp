@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Parameter highlighting: the palette, the outline or font colour of every
 // control bound to a parameter, and the hit test from a point to a parameter.
 #include "CQNExtendedControl.h"

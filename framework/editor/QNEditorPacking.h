@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Two 16-bit halves in one 32-bit callback index, as the context click (x, y)
 // and the resize request (width, height) send them.
 #pragma once

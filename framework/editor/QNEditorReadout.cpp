@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The value read-out: which parameter it shows and the texts it shows.
 #include <cmath>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Control tags: the 32-bit number on every control that says what it shows
 // (a parameter, a meter, a clip indicator or a custom item) and which one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Window events passed on to the kit frame: drawing, mouse clicks, keys,
 // resizing and the modal message note.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Arithmetic shared by the film-strip controls: which picture a value shows
 // and how far a wheel step moves the value.
 #pragma once

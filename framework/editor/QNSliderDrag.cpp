@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "QNSliderDrag.h"
 
 #include "CConstants.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The rule of dragging the horizontal slider, apart from any window: the
 // value follows the pointer's x position over the travel; with Shift it moves
 // a quarter as fast, measured from the last point reached without Shift.

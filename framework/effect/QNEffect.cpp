@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // QNEffect construction, initialisation, the callback and the editor link.
 #include "QNEffect.h"
 

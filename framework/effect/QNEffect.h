@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // QNEffect: the host-independent base of every effect. It owns the parameter
 // model (normalised values in banks, IDs, steps, flags), the callback through
 // which the effect and its editor talk to their host, the state chunk, banks,

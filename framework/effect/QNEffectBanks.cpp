@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Parameter banks: selection, copy, paste and reset to defaults.
 #include "QNEffect.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Category bits an effect reports through getCategories. Format adapters turn
 // them into their host's plug-in class (see QNPluginClass in QNPluginIdentity.h).
 #pragma once

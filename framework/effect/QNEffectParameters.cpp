@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The parameter model: reading, setting with step snapping and clamping,
 // pushing changes to the concrete effect, IDs and undo grouping of edits.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The processing frame: self-description, sample rate and block size,
 // bypass, channel configuration, meters, clips and block admission.
 #include "QNEffect.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The "Pmtr" state chunk: saving the parameter table as big-endian words and
 // restoring it from data a host hands back, which is never trusted.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Parameter, meter and clip texts, and the composition of value and unit.
 #include <cstring>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The undo ring: up to 32 whole-state chunks plus a scratch slot, in one
 // buffer allocated at the first init, so no undo step allocates.
 #include <cstring>

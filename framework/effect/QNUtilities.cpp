@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The qn_ utilities: variant-picking text copy, chunk byte order and the clock.
 #include "QNUtilities.h"
 

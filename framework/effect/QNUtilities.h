@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Small free-standing utilities of the effect framework: the text copy that
 // picks a fitting variant, byte-order conversion for state chunks and the
 // framework's millisecond clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Scoped flush-to-zero for the audio thread.
 //
 // Recursive filter memories that decay faster than the once-per-block flush

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The QNHelpers namespace: text and value conversion, and the DSP toolbox.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The DSP toolbox of QNHelpers: stateless functions for filter design, windows,
 // polynomial roots, second-order sections and fixed-point conversion.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Analog prototypes: the bilinear transform of an analog section, the analog
 // response of a preset, and the parallel form of a digital section.
 #include "QNHelpersDSP.h"

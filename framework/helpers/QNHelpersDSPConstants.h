@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Constants shared by the DSP toolbox sources, written out to the last digit so
 // that every build rounds them the same way.
 #pragma once

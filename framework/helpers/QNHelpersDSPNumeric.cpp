@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Inverse table lookup and the 24-bit fixed-point word of a signal processor.
 #include "QNHelpersDSP.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Coefficients of one-pole smoothers and low-passes y = y + a (x - y).
 #include "QNHelpersDSP.h"
 #include "QNHelpersDSPConstants.h"

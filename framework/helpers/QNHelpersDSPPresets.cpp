@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Digital first- and second-order sections designed from a preset number.
 #include "QNHelpersDSP.h"
 #include "QNHelpersDSPConstants.h"

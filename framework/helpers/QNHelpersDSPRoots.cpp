@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Closed-form roots of monic polynomials of degree 2 to 4, and the dispatcher
 // that trims and normalises a polynomial before finding its roots.
 #include "QNHelpersDSP.h"

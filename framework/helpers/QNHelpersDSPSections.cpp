@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Second-order sections: pairing zeros with poles, building sections from
 // roots, and factoring a rational function into a cascade.
 #include "QNHelpersDSP.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Window functions evaluated one point at a time, sinc, and the Kaiser design.
 #include "QNHelpersDSP.h"
 #include "QNHelpersDSPConstants.h"

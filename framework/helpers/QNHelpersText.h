@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // QNHelpers text and value conversion: numbers to fixed-length texts, typed
 // text back to numbers, and plain values to and from the normalised
 // parameter range.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Numbers to fixed-length texts: fixed-point, decibels and integers.
 #include <cmath>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Typed text back to numbers.
 #include "QNHelpersText.h"
 

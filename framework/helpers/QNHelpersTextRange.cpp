@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Plain values to and from the normalised parameter range [0, 1].
 #include <cmath>
 

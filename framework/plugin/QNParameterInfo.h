@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // One parameter described the way every format needs it: names, unit, the
 // normalised default and steps, whether it is a switch or automatable, and its
 // place in the generic layout (the order a host's own editor shows).

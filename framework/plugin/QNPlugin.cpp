@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Construction of a plug-in instance, channel negotiation and the rate and
 // block-size guards.
 #include "QNPlugin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // QNPlugin: one plug-in instance as every format sees it. A format adapter
 // (VST 2.4, LV2, VST3) owns one QNPlugin per host instance and only
 // translates its host's calls and structures; everything else lives here once:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The way back from the effect and its editor to the host, and the edit
 // brackets around it.
 #include "QNPlugin.h"

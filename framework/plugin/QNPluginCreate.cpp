@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The plug-in of this module: its effect's factory and identity. Kept apart so
 // that code making a QNPlugin around an effect of its own needs neither.
 #include <utility>

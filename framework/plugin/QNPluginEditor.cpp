@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The neutral editor part: every request goes to the effect's editor; opening
 // installs the idle timer and closing removes it.
 #include "QNPluginEditor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // QNPluginEditor: the format-neutral part of presenting an effect's editor
 // (a QNEditor) to a host: size, open into the host's parent window, close,
 // idle, input, and a repeating idle timer on the user-interface thread's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What a format adapter does for the plug-in core: the few ways back from the
 // effect and its editor to the host. The core calls these after it has done
 // its own part (the parameter is already stored; the effect's edit bracket

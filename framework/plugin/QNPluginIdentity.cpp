@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The host-facing class of a plug-in from its category bits.
 #include "QNPluginIdentity.h"
 

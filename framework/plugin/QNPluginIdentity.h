@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What a plug-in is called and how hosts tell it apart, declared once by the
 // effect library beside its factory createQNEffect. Every format adapter
 // reports these same values in its own terms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The processing guard. It runs on the host's audio thread: it only asks the
 // effect, allocates nothing and takes no lock.
 #include "QNFlushDenormals.h"

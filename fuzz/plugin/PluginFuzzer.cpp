@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Feeds the plug-in the calls a host could make, chosen and parameterised by
 // the fuzzer's bytes: parameter changes at any index, texts into buffers of
 // exactly their size, chunks of random bytes, programs, speaker arrangements,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Feeds arbitrary bytes to restoreState as a host's saved chunk would arrive,
 // then checks that the effect still holds a sound state: every stored value in
 // [0, 1], a valid bank, and a chunk that saves and restores to itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Build-time program: writes the bundle data of the effect it is linked with.
 //   generate-lv2-turtle OUTPUT_DIR PLUGIN_BINARY UI_BINARY
 #include <cstdio>

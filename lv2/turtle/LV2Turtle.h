@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The bundle's data written from the effect itself: manifest.ttl (what the
 // bundle holds), the plug-in's description with its ports and its UI, and
 // the factory presets. Names, ranges, defaults, steps, switches and latency

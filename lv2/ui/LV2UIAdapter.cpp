@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "LV2UIAdapter.h"
 
 #include <lv2/atom/atom.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // LV2UIAdapter: the effect's editor as an LV2 X11 UI, on the plug-in core.
 // The UI binary shares no memory with the plug-in instance: it makes a
 // QNPlugin of its own, whose effect holds the values the editor shows and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The UI binary's entry: lv2ui_descriptor and the C functions hosts call. No
 // exception leaves through them.
 #include <lv2/ui/ui.h>

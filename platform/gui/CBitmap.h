@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Bitmaps. CBitmap(id) loads the embedded image "bmp%05d" (the extensions png,
 // bmp, jpg and pict are tried in that order; the kit decodes png). A missing or
 // unreadable image gives a valid empty bitmap: size 0 x 0, draws nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Colours as four bytes (red, green, blue, alpha; alpha 255 is opaque) and the
 // kit's named colours.
 #pragma once

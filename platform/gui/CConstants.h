@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Flags and enumerations shared by the kit's views, controls and contexts.
 #pragma once
 

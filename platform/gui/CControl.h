@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Controls: views with a value, a tag and a listener that hears of every
 // change the user makes.
 #pragma once

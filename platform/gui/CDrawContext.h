@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A drawing context on a frame: lines, rectangles, ellipses, text and the
 // pointer queries the controls' mouse loops use. Drawing goes to the surface
 // of the frame's backend (an offscreen image or the X11 window); a context

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The frame: the top view of an editor window. It owns its views, keeps the
 // focus view and an optional modal view (which alone gets the mouse while it
 // is set), routes mouse, wheel and key input, redraws dirty views on idle and

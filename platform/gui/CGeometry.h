@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Kit geometry in integer pixels: points (h across, v down) and rectangles
 // (left, top, right, bottom; right and bottom lie just outside the area).
 #pragma once

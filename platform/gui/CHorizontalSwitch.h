@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A switch of iMaxPositions positions side by side: a click or drag picks the
 // position under the pointer (value position / (iMaxPositions - 1)); drawn from
 // a film strip of subPixmaps pictures of heightOfOneImage pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Knobs. CKnob turns by dragging, in the frame's knob mode: circular (the value
 // follows the pointer's angle round the centre), relative circular (the angle
 // moves the value from where it was) or linear (right and up increase it;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A two-state button: a click toggles the value between 0 and 1. The
 // background holds two pictures stacked vertically, off above on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Text displays. CParamDisplay shows its value as text (through a conversion
 // function, else "%2.2f") in its font and colours; CTextLabel shows a fixed text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Reference counting for kit objects: an object starts with one reference
 // (its creator's); remember() adds one, forget() drops one and deletes the
 // object when none is left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A click area that shows a picture over the frame: a click sets the value to 1
 // and makes the control the frame's modal view, drawn over toDisplay from the
 // bitmap's offset; the next click on the picture calls unSplash.

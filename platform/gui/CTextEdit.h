@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // An editable text field. A click starts editing: the field takes the focus
 // and the keys type into it (Backspace deletes; Return or Enter commits, which
 // tells the listener inside an edit gesture; Escape cancels).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A one-line read-out: a text in a rounded dark box, drawn over whatever lies
 // beneath (an overlay of the frame, see CFrame::addOverlayView). An empty
 // text shows nothing at all, so what lies beneath looks as without it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The kit's view: a rectangle of the frame that draws itself and takes mouse,
 // wheel and key input. Views are reference counted (CReferenceCounter) and a
 // container or frame owns the views added to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Cairo paths shared by the kit's views and an editor's own views that draw
 // with the context's cairo (CDrawContext::getCairo).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The scale an editor is drawn at on this desktop: 1, 1.5 or 2 pixels per
 // layout unit. Asked in this order: our own override VODRIN_UI_SCALE, the
 // toolkit's GDK_SCALE, then Xft.dpi from the X resource database of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor's window rectangle and key events as the kit takes them, with
 // no host interface behind them. They have the layout hosts use for the same
 // records, so a format adapter copies its host's records field by field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Images built into the plug-in: tables of embedded files that CBitmap finds by
 // name ("bmp01000.png"). The table's data is not copied: it must stay valid as
 // long as bitmaps may be loaded (embedded tables are static, so it does).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The rules of dragging a knob, apart from any window: each class turns the
 // pointer states of one drag into values, so the controls' mouse loops only
 // read the pointer and report, and the rules can be checked with pointer

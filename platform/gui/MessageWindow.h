@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A small modal note window of the kit: a message, an explanation and an OK
 // button. It runs on its own Display connection on the calling thread.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Reading a frame's pixels (the image it draws into, whatever window it has),
 // for tests and screenshots.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor base a plug-in's editor derives from: the window size (rect), the
 // frame while open, the host's parent window, idle handling, the knob mode and
 // the hooks the frame calls for edit gestures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The input-source boundary: controls never ask the windowing system for the
 // pointer. Their mouse loops call CDrawContext/CView getMouseLocation and
 // getMouseButtons, which ask the frame's PointerSource. The X11 backend

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The whole GUI kit.
 #pragma once
 

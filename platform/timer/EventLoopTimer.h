@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Repeating timers on a thread's event loop, for editors that need regular idle
 // time on the user-interface thread.
 //

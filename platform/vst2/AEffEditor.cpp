@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "AEffEditor.h"
 
 bool AEffEditor::getRect(ERect** rect) {

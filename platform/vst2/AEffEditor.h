@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // AEffEditor: the editor side of a VST 2.4 plug-in. The plug-in's dispatcher
 // routes the host's editor requests here; a concrete editor overrides what it
 // shows. The base has nothing to show: it never opens and answers no.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // AudioEffect: the plug-in object behind one AEffect record of the VST 2.4
 // interface. It fills the record, turns each dispatcher opcode into the virtual
 // operation of the same name and offers a neutral answer for each of them.

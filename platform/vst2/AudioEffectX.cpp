@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "AudioEffectX.h"
 
 #include "AEffEditor.h"

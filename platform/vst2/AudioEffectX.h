@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // AudioEffectX: the version 2 requests of the VST 2.4 interface on top of
 // AudioEffect. Every request has a neutral answer here: no string-to-parameter,
 // no pin properties, no speaker-arrangement query, no MIDI, tail size 0.

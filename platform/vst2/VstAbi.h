@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The VST 2.4 binary interface as Linux x86_64 hosts and plug-ins speak it:
 // the AEffect record, the opcodes in both directions and the structures they
 // pass. Written from the published layout facts; every offset is checked by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // All of our VST3 declarations.
 #pragma once
 

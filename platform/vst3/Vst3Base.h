@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The interfaces every VST3 object and module shares: reference counting and
 // interface queries (FUnknown), initialisation (IPluginBase), the module's
 // factory, byte streams, and the host's application, message and connection

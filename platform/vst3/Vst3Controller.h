@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The edit controller's side of the VST3 interface: parameter descriptions,
 // the controller itself and the host's component handler that receives edits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Interface identifiers, each given by its four words in the order the
 // interface documents them; makeUid lays them out in Linux byte order.
 #pragma once

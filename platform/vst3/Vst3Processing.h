@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The processor's side of the VST3 interface: the component and its buses,
 // the audio processor, the structures of a process call and the host's
 // parameter-change queues.

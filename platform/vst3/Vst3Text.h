@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Text at the interface: UTF-16 String128 fields and the 8-bit fields of the
 // class descriptions, always zero-terminated within their size.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The basic types of the VST3 binary interface on Linux x86_64: fixed-width
 // integers, UTF-16 text, result codes, 16-byte identifiers and the few enum
 // values every interface shares. Everything here is plain data that crosses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor's side of the VST3 interface on Linux: the plug-in's view, the
 // host's frame around it, and the host's run loop that gives the view its
 // X11 events and timer ticks on the host's user-interface thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "ArdourSession.h"
 
 #include <fcntl.h>

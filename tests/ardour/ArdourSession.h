@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Runs ardour-session.sh (this folder) from a test: one plug-in in a headless
 // Ardour session that renders a WAV, saves, reopens and reports the plug-in's
 // parameters. Shared by every format's Ardour tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A VST 2.4 module that stands in for another: it loads the module named by
 // VODRIN_TRACE_TARGET, passes every call through, and on effClose appends one
 // line about how the host drove it to the file VODRIN_TRACE_LOG:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Renders a WAV through one plug-in in a headless Ardour 7 session (Dummy
 # backend), saves the session, reopens it and reports the plug-in's parameters.
 # Usage and output: README.md in this folder.

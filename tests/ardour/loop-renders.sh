@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
 # Renders the same signal through the VST 2.4 filter in Ardour many times and
 # compares every export with vodrin-render's output for the same settings, to
 # find renders with silent or otherwise wrong periods. For investigation, not

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: ISC
 -- Runs inside ardour7-lua (see README.md in this folder): opens the session
 -- that render-session.lua saved and writes the plug-in's parameters as
 -- "index<TAB>label<TAB>value" lines to the report file.

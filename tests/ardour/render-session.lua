@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: ISC
 -- Runs inside ardour7-lua (see README.md in this folder): builds a session with
 -- one track that plays the input WAV into the plug-in, sets its parameters,
 -- exports the session to a WAV and saves it. Settings come from the

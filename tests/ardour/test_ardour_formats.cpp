@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The plug-in in a real host: a headless Ardour session renders a signal
 // through it and saves its settings; the render must equal what the plug-in
 // gives through vodrin-render for the same settings, and the settings must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The VST3 bundle in Ardour 7 beyond rendering: Ardour's own scanner lists it
 // (judged by the cache entry it writes, since the scanner exits 0 even when it
 // cannot load a module), and a saved session gets the settings back from the

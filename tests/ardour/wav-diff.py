@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: ISC
 """Compares an export with its reference, frame by frame, and sorts the
 difference into kinds: "identical", "silent" (the export is zero over a whole
 period of BLOCK frames where the reference is not), or "differs". One line:

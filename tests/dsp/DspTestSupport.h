@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Small references shared by the DSP toolbox tests: the response of a
 // coefficient set, and polynomial arithmetic on constant-first arrays.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The bilinear transform of analog sections, the analog preset responses and
 // the parallel form of a section.
 #include "DspTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Denormal protection by adding and removing a tiny constant.
 #include "QNHelpersDSP.h"
 

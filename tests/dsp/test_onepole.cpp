@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Coefficients of the one-pole smoother and low-pass.
 #include "QNHelpersDSP.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Digital sections designed from presets: identity, the corner limit, the
 // gains at the band edges and agreement with the analog prototypes.
 #include "DspTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Closed-form root finders and the polynomial dispatcher.
 #include "DspTestSupport.h"
 #include "QNHelpersDSP.h"

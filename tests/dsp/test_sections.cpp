@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Pairing of zeros with poles, sections from roots, and the factoring of a
 // rational function into a cascade of sections.
 #include "DspTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Windows, sinc, the Bessel series and the Kaiser design rule.
 #include "QNHelpersDSP.h"
 

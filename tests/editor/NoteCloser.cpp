@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "NoteCloser.h"
 
 #include <X11/Xlib.h>

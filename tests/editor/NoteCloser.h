@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Closes a top-level window by its title on an X display, as a window
 // manager's close button does (WM_DELETE_WINDOW). Kept apart from the test
 // code because the X headers' macros clash with GoogleTest's names.

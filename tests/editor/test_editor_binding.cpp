@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The binding of controls to the effect by tag, the refresh rules and the
 // idle throttle.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The slider's drag rule without a window: pointer x positions in, values out.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Edit gestures as callbacks: begin edit, touch, automation, release and end
 // edit in that order; no touch while text entry holds the focus; the right
 // click offered to the effect as a context click with the point packed.

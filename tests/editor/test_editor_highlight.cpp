@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Parameter highlighting: the palette, outlines drawn by the controls, font
 // colours of text displays, stored types and the hit test.
 #include "SyntheticImages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The film-strip knob: picture selection, linear and circular drags, the
 // knob modes, Control-click to the default and the wheel.
 #include <cmath>

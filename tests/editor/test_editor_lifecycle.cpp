@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Opening and closing: every open builds fresh controls, every close gives
 // them and the frame back, and nothing is left over (run under the leak
 // checker in sanitizer builds).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor on a real display (a private Xvfb): the message box, a modal
 // note of the kit that shows the message (as its title) and the explanation
 // and returns once the user dismissed it (a helper connection finds the note

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The horizontal film-strip slider and the on/off button.
 #include "TestEditor.h"
 

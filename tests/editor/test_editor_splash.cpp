@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The version splash screen: its text, the modal picture it shows on a click
 // and removes on the next, and how the picture is drawn.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Parameter, state and undo operations must not allocate: they run from host
 // threads that may be realtime. A replaced global operator new counts every
 // allocation made while counting is switched on.

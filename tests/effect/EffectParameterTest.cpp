@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The parameter model: snapping, clamping, change detection, the update
 // counter, IDs, the init sequence, callbacks and undo grouping of edits.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The processing frame: channel checks, block admission, the sample-rate and
 // block-size cycle, bypass and the reset sequence.
 #include <gtest/gtest.h>

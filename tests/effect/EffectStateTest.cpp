@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The state chunk byte for byte, restoring trusted and hostile chunks, banks
 // and the undo ring.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The variant-picking copy and the composition of value and unit texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Hosts automate parameters from the audio thread while the user-interface
 // thread saves the state and the editor polls the update counter. Every value
 // a reader sees must be one that was written, never a torn one; under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A small effect for exercising QNEffect: configurable parameters (IDs, steps,
 // flags, per-bank defaults), optional undo, and a record of every update code
 // and callback it sees. Recording uses fixed arrays, so it never allocates.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The kernel allocates nothing: every global allocation of this test binary
 // is counted, and processing must leave the count unchanged.
 #include <gtest/gtest.h>

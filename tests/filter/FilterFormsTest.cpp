@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Every form of the sample loop (SSE2, AVX2) against the plain one: the
 // same outputs and the same memories, bit for bit, after every block, for
 // every rate class, both precisions, 1 to 8 channels, in-place buffers,

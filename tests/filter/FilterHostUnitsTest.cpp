@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's parameters in host units: the tilt in signed dB and the corner
 // in Hz, at the table's entries (whose dB values the filter is designed to),
 // and back to the same normalised float.

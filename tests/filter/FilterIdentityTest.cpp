@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter as the host sees it: counts, flags, latency, parameter IDs,
 // defaults, steps, layouts, clip indicator and the factory.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's sample loop: latency, impulse and sine responses, the dry
 // path, silence, clipping, block-cut independence, float and double
 // agreement, in-place buffers and recovery from non-finite input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's set-up: oversampling, buffers, the interpolation filter, the
 // input low-pass, the gain and frequency tables, the all-pass corner, the wet
 // share, resets and ignored notifications.

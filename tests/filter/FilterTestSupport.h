@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Shared helpers of the filter tests: a view of the filter's inner values,
 // stream processing in chosen block cuts, and sine measurement.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's parameter names, units and value texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Parameter changes from another thread while blocks are processed: every
 // block must be computed from one complete, published set of values.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The built filter through one format backend, as one parameterised suite: what
 // it reports, blocks longer than prepared, state between two instances, the
 // parameter texts, and values set before processing. A format's test binary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CrossFormatChecks.h"
 
 #include <cstdint>

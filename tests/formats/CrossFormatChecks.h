@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // One format's build against the LV2 bundle, as one parameterised suite: the
 // same settings give the same audio sample for sample, and the state of either
 // restores in the other byte for byte (garbage included: both give the same

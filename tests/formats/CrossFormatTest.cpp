@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The VST 2.4 build against the LV2 bundle (CrossFormatChecks.cpp).
 #include "CrossFormatChecks.h"
 #include "Vst2Backend.h"

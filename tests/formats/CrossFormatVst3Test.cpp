@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The VST3 bundle against the LV2 bundle (CrossFormatChecks.cpp). The VST3
 // bundle against the VST 2.4 module is in tests/vst3.
 #include "CrossFormatChecks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The format-independent checks: what every build of the filter must do the
 // same way whichever format's host drives it.
 #include "FormatChecks.h"

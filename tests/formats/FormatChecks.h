@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The format-independent checks, as one parameterised GoogleTest suite. A
 // backend joins by instantiating it in its own test source:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Test signals and whole-signal processing for the format checks: a signal is
 // planar (one vector per channel) and processed block by block through an
 // instance, with the block lengths given as a repeating pattern.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // One plug-in build driven through one format's host, the way the
 // format-independent checks see it. Each format (VST 2.4 through our host
 // library, LV2 through lilv, VST3 through our VST3 host) supplies a backend;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A host's URID map for the LV2 tests: every URI gets the next number.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The LV2 bundle through lilv, driven as an LV2 host drives it: the bundle's
 // data says which ports there are; parameters go in as control port values in
 // host units (converted with the effect's own LV2 units, as the UI does);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The LV2 backend of the format-independent checks (the VST 2.4 one is in
 // vst2/).
 #pragma once

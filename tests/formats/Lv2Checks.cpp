@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The format checks on the LV2 bundle.
 #include "FormatChecks.h"
 #include "Lv2Backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The format checks on the VST 2.4 build.
 #include "FormatChecks.h"
 #include "Vst2Backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The format checks on the VST3 build.
 #include "FormatChecks.h"
 #include "Vst3Backend.h"

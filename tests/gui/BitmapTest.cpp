@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Bitmaps: loading embedded images by id, and the three ways of drawing them.
 #include <gtest/gtest.h>
 

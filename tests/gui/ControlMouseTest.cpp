@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Buttons, switches, splash screens and text fields under scripted clicks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Which scale the desktop asks for: the override, GDK_SCALE, Xft.dpi.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The knobs' drag rules without a window: pointer paths in, values out.
 #include <gtest/gtest.h>
 

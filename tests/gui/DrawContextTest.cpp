@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Drawing calls: outlines, fills, ellipses and strings land where they should.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor base: rect, window, knob mode, wheel, idle and drawing.
 #include <gtest/gtest.h>
 

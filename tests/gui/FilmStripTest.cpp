@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Film-strip controls show the picture that belongs to their value.
 #include <gtest/gtest.h>
 

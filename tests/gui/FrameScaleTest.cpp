@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Frames at a scale factor, 2x bitmaps, overlay views, hover reports and the
 // value read-out, offscreen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The frame: focus, modal view, input routing and edit gestures.
 #include <cairo.h>
 #include <gtest/gtest.h>

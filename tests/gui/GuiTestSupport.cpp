@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "GuiTestSupport.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Helpers for the kit tests: synthetic images registered as embedded files,
 // an offscreen frame, and listeners and editors that record what reaches them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // CKnob driven by scripted pointer paths: linear, circular and relative
 // circular dragging, fine steps, reset to default, wheel and keys.
 #include <gtest/gtest.h>

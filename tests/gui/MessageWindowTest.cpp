@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The kit's note window.
 #include <gtest/gtest.h>
 

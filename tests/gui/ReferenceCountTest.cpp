@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Reference counting and ownership of views and bitmaps.
 #include <gtest/gtest.h>
 

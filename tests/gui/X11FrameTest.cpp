@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The frame in an X11 child window of a host window, on a private Xvfb.
 #include <gtest/gtest.h>
 

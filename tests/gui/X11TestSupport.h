@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A host side for the X11 tests: a connection of the test's own and a
 // top-level window to act as the host's parent window.
 #pragma once

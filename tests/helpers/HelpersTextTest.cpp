@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Number texts, parsing and the normalised range mapping, row by row.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # Configures the declaration tree in SOURCE_DIR with FORMATS and WITH_VST2 and
 # checks that it passes or fails (EXPECT) with EXPECTED_MESSAGE in its output.
 file(REMOVE_RECURSE "${WORK_DIR}")

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: ISC
 # Stages the plug-in component, then everything, from BUILD_DIR under DESTDIR
 # and checks each file lands where this build's per-user (or system) folders
 # say and nothing else does; then the uninstall script must remove exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "Lv2TestSupport.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Shared by the LV2 tests: where the build put the bundle, and running the
 // host tools (lv2info, lv2apply, sord_validate) as child processes with
 // LV2_PATH pointing at the build's bundles only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The plug-in binary driven through its descriptor by a host of ours, for what
 // lilv-based hosts differ in: announced block sizes or none, runs longer than
 // announced, mono hosts, runs before activation, nonsense port values and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // lv2apply renders a file through the bundle; vodrin-render renders the same
 // file through the VST 2.4 plug-in with the same settings: the two outputs are
 // equal sample for sample. The LV2 side is given the settings in its port

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The bundle's data as LV2's own tools read it: sord_validate with lv2-dev's
 // schemas finds no error, lv2info lists the plug-in with its ports, latency,
 // UI and presets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The factory presets as an LV2 host loads them (lilv): each of "Flat",
 // "Warm", "Bright" and "Air" sets every parameter port to the effect's preset
 // value in the port's own units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // LV2 lets a host save state while its audio thread runs the plug-in: here
 // one thread runs and automates through a port while another saves, and every
 // saved state is a whole chunk of the effect (run under ThreadSanitizer in CI).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The pieces the bundle's Turtle data is written with: numbers that read back
 // as the same float, string literals, port symbols and URI parts from names.
 #include <gtest/gtest.h>

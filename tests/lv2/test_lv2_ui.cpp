@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The plug-in's X11 UI in an LV2 host of ours: the UI binary loaded with
 // dlopen and driven through its descriptor with the parent, touch and resize
 // features, embedded in a window on a private Xvfb, idled through its idle

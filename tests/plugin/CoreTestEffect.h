@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A small effect for the plug-in core's tests: accepted channel pairs, flags
 // and categories as given, a record of the calls the core makes, and a
 // processing entry that copies input to output and notes each call. Plus a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The callback codes of the effect and its editor, and the order of the edit
 // brackets: the effect's bracket encloses the host's.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter through the plug-in core: the identity it declares, its
 // parameters described for every format, its state chunk and its editor part.
 #include <gtest/gtest.h>

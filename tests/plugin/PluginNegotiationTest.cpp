@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Channel negotiation, the host's channel requests, the rate and block-size
 // guards and the plug-in class, as tables over the core's test effect.
 #include <gtest/gtest.h>

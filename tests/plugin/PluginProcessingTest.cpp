@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The processing guard: which blocks reach the effect, the floating-point
 // mode around them, and blocks longer than announced cut into pieces of the
 // block size, bit-identical to one block for the filter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Waiting in editor tests on a private X display: short sleeps, and a loop
 // that idles the editor as a host does and polls a condition until it holds
 // or a time limit passed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Cairo and fontconfig keep font caches for the life of the process (the
 // editor's read-out draws text, in this process or in a plug-in it loads);
 // dropping them after the last test lets the leak checker see only what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The tests' host window: the tools' window module (vodrin_window) with the
 // display named and the picture in the tests' form, plus a pointer driven
 // through XTest from a connection of its own (so that it can run on a second

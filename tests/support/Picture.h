@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A picture read back from a window or composed by a test.
 #pragma once
 

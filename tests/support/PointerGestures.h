@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A user's pointer gestures through XTest, for a thread other than the
 // editor's: while the button is down the editor's mouse loop holds its own
 // thread, so the gesture runs beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The built VST 2.4 module's editor as a Linux host shows it: the module
 // loaded with dlopen, a started instance under a recording host, and a
 // top-level window of the editor's size on the test binary's private Xvfb.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "XvfbDisplay.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Gives a test process an X display of its own: the tools' private Xvfb
 // (vodrin_window) for the whole test binary, with DISPLAY pointed at it.
 #pragma once

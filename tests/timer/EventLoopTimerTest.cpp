@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "EventLoopTimer.h"
 
 #include <gtest/gtest.h>

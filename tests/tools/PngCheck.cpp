@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "PngCheck.h"
 
 #include <cairo.h>

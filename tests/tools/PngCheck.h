@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Reading a PNG back for the picture tests: its size and how varied it is.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "ToolTestSupport.h"
 
 #include <fcntl.h>

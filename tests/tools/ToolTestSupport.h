@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Shared helpers for the command-line host tests: a scratch directory, running
 // vodrin-render as a child process, and audio files through libsndfile.
 #pragma once

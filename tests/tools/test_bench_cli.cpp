@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin-render bench: the numbers it prints agree with each other, its
 // set-up is the one asked for, and its mistakes are named.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Every command's --help: its own usage, listing exactly the options the
 // command takes, and the general help pointing to them.
 #include <gtest/gtest.h>

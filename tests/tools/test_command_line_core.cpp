@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The command line's parts: parameter settings, texts as plug-ins show
 // them, spelling hints, libsndfile's messages, the progress line and the
 // median of a benchmark.

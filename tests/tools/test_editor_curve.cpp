@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor's response curve against the filter's measured response: the
 // curve is worked out from the settings (FilterResponse), the measurement is
 // an impulse through the built plug-in by `vodrin-render response`. Below

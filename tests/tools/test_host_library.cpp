@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin_host against the fixture plug-ins (each misbehaving in one way) and
 // against plug-ins installed from Debian.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The shared window module: the host's editor window follows the editor's
 // audioMasterSizeWindow while it is attached, and a private Xvfb serves
 // windows, leaving DISPLAY alone when asked to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What vodrin-render writes: never over a file it reads or over another of
 // its outputs (told apart by identity, not by name), and only complete files
 // under their final names, even when a render fails or is interrupted.

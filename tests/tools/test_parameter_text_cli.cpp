@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Parameters set in the plug-in's own words, and response plots that name
 // their settings the same way and fit their curves.
 #include <gtest/gtest.h>

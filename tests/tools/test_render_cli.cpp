@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin-render run as a process: exit codes and messages for bad input,
 // format round trips, parameters, chunks, latency and the demo.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The renderer's parts: channel mapping, command-line parsing, the block
 // loop with latency compensation, and the demo signal.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The edges a new user meets with vodrin-render: mistyped commands and
 // options, the version, the output's container, clipping, a cut-off input,
 // and the progress bar on a narrow terminal.

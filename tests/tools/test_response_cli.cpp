@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin-render response against plug-ins whose responses are known: the
 // delay fixture (a scaled pure delay), the one-pole fixture (closed form) and
 // the vodrin filter at its tilt extremes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The response measurement's parts: the FFT, the spectrum with the latency
 // taken out, the plot's axes and the command line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin-render screenshot under an Xvfb of the test's own: a third-party
 // editor, our filter's editor once it has one, and the failures a host meets.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin-render against this project's own plug-in module.
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A tiny VST 2.4 plug-in for the validator's tests: a gain with an invert
 // switch that does everything right, unless built with one deliberate fault
 // (FAKE_FAULT names it) that one of the validator's checks must catch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Each deliberate fault of the fake plug-in must be caught by the check meant
 // for it, with a reason that names the fault; the fault-free build must pass.
 #include <gtest/gtest.h>

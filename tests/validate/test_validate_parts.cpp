@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The validator's own machinery: isolation of crashes and hangs, the summary
 // line, the canary text probe and the guarded chunk bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A small effect for the adapter tests, built into several modules whose
 // construction-time behaviour differs by compile definitions:
 //   PROBE_FLAGS    effect flags

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The message format between the adapter tests and the probe effect, which
 // travels through the state chunk: the probe's saved state is its record of
 // what it was asked, and a chunk tagged "SCRP" is a script of commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "VstTestHost.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The tests' host: a thin fixture on the tools' host library (vodrin_host), so
 // the tests drive plug-ins with the same callback, answers and life cycle as
 // vodrin-render and its validator. It adds what tests need: every call the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Key requests through the VST 2.4 base classes: the host passes the
 // modifier bits as a float, taken toward zero; one that does not truncate to a
 // byte leaves the key to the host and the editor is not asked.

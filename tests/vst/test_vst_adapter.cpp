@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The adapter in front of probe effects whose flags, channel configurations
 // and layout differ, driven through the built modules' binary interface. The
 // probe reports what it was asked through its state chunk and runs callback

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The decaying tail of the built module never holds subnormal samples, and the
 // process entries leave the host thread's floating-point mode as they found it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The module's entry and its link: what a host finds in the file, and how it
 // answers hosts it cannot serve.
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The built vodrin-filter module, driven through its binary interface as a
 // host drives it.
 #include <gtest/gtest.h>

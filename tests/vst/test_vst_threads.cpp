@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A host's two threads at once: the audio thread processes blocks while the
 // user-interface thread automates parameters, toggles bypass and reads texts
 // and chunks. Run under ThreadSanitizer this shows any unsynchronised access

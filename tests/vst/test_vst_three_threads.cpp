@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A host's three threads at once, as desktop hosts use them: the audio thread
 // processes, a second thread automates parameters and saves and restores
 // state chunks, and the user-interface thread opens, idles and closes the

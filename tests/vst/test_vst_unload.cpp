@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A host that scans or reloads plug-ins: the module is loaded, one instance
 // made and closed, and the module unloaded, again and again. This host has
 // no graphics libraries of its own (it must not link cairo), so whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The block split by the host's parameter changes: which values take effect
 // before which frames.
 #include <gtest/gtest.h>

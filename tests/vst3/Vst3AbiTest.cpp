@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Our VST3 declarations against the published facts: identifier bytes in
 // Linux order, the slot of every method in its table, the identifier text.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's VST3 bundle against its VST 2.4 module: the same settings and
 // the same block partition give the same samples, bit for bit, in float and
 // double; the state is the same chunk byte for byte, and moves both ways;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's VST3 editor as a Linux host shows it: a view created by the
 // controller, attached to an X11 window of ours on a private Xvfb, idled only
 // through our run loop (its display descriptor and its timer), clicked with

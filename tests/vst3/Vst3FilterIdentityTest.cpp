@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's VST3 bundle through our VST3 host: what the factory lists,
 // the buses, the parameters and their texts, the entry points' behaviour
 // with bad arguments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Our VST3 host against a plug-in we did not write (Debian's zam-plugins,
 // built with DPF): loading, class listing, parameters, processing and state
 // through our declarations work with an independent implementation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter's VST3 process path on the audio thread: no heap call and no
 // mutex lock, counted by vodrin-alloc-probe.so, which ctest preloads for this
 // test, while blocks carry parameter changes that split them, the bypass

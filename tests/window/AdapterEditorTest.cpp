@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor adapter in-process: forwarding to the editor, the idle timer's
 // life (installed once, removed on close, gone with the adapter) and its
 // 40 ms rhythm, driven through the timer's explicit-time pump.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "EditorPicture.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter editor's expected look, composed with cairo straight from the
 // committed PNG files: the background with each control's picture laid over
 // it where the layout puts it. Tests compare what the editor drew with it.

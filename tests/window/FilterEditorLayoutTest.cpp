@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter editor's window offscreen: its size before open, the four
 // controls with their places, tags, pictures and outlines, and what it draws.
 #include <gtest/gtest.h>

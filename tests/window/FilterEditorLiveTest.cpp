@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The filter editor's live parts offscreen: the value read-out under the
 // pointer and during gestures, the response curve following the parameters,
 // and the window at 1.5x and 2x.

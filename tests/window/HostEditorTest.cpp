@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The built plug-in's editor as a Linux host shows it: the module loaded with
 // dlopen, the editor embedded in an X11 window of ours on a private Xvfb,
 // idled through effEditIdle, read back from the screen and driven with

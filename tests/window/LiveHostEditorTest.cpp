@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The built plug-in's editor on a private Xvfb, its live parts as a user
 // meets them: the read-out on hover and during a drag with the host's texts,
 // the curve following the host's parameter changes, and the window at 2x.

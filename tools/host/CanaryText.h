@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Reads a text from the plug-in into a buffer of exactly the VST limit plus
 // its terminator, followed by a stretch filled with a known pattern: a write
 // past limit + 1 bytes or a missing terminator is seen, not guessed.

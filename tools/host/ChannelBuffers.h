@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Non-interleaved sample buffers with the pointer array that processReplacing
 // and processDoubleReplacing take. Sized once, outside the audio path.
 #pragma once

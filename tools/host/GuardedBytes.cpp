@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "GuardedBytes.h"
 
 #include <sys/mman.h>

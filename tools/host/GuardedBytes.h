@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Bytes handed to the plug-in placed so that they end exactly at an
 // inaccessible page: reading even one byte past the end crashes at once and
 // is reported, instead of silently reading neighbouring memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The host calls a plug-in made, kept in a buffer sized once up front. Adding
 // takes no lock and allocates nothing, so the callback stays fit for the audio
 // thread and the validator's heap and lock counts there see only the plug-in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The host side of the plug-in's callback, shared by every subcommand, the
 // validator and the tests. Each instance owns a HostContext; the static
 // callback finds it in a lock-free table keyed by the effect record (nothing

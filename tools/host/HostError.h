@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The one error type of the hosting layer: a plug-in that cannot be loaded,
 // answers nonsense or refuses a request the caller relies on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // One plug-in instance driven the way a host drives it, for every subcommand,
 // the validator and the tests. The constructor calls the entry point with our
 // callback and checks the record; the caller then calls open() and prepare()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A VST 2.4 plug-in file opened with dlopen. A bare file name (no slash) means
 // the file in the current folder, as for every other file the tools take; it is
 // never looked up along the loader's library path. Finds the entry point the way

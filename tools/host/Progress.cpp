@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "Progress.h"
 
 namespace vodrin::host {

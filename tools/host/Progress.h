@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A count of plug-in calls that have returned, for a watchdog that tells a
 // slow plug-in (the count moves) from a hung one (it stands still). The
 // counter may live in memory shared with another process; counting is one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "VstNames.h"
 
 #include <cstdio>

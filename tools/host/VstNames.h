@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Texts for the numbers a VST 2.4 plug-in reports: four-character codes,
 // categories, flags and parameter property flags. Used by every command that
 // prints a plug-in's identity.

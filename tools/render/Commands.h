@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The subcommands of vodrin-render and the table that dispatches them. Each
 // command takes argv with argv[0] set to its own name and answers an exit code:
 // 0 done, 1 failed (a file or the plug-in), 2 a usage mistake.

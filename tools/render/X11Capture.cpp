@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "X11Capture.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The screenshot's picture: the host window and the private X server come
 // from the shared window module; this writes what the window showed as a PNG.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Heap calls and mutex locks on the audio thread, counted by the preloaded
 // probe library. When the probe is not loaded, this group re-executes the
 // validator with LD_PRELOAD set and runs itself there, reporting through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 /* Interposes the heap and mutex entry points; counts the calls made on threads
  * that marked themselves as audio threads and forwards every call to glibc.
  * Written in C with no heap use of its own: it runs inside malloc. */

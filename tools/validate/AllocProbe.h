@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The C interface of vodrin-alloc-probe.so, an LD_PRELOAD library that counts
 // heap calls and mutex locks made on threads marked as audio threads. The
 // validator finds these functions with dlsym, so it works with or without the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "AllocProbeLink.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The validator's side of the allocation probe: finds the probe's functions in
 // the running process (present only when vodrin-alloc-probe.so is preloaded).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "AudioRun.h"
 #include "Progress.h"
 

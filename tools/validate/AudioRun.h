@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Drives a plug-in's process calls over a whole signal and checks every block
 // the way a careful host would notice trouble: output frames left unwritten,
 // writes outside the block, inputs changed, non-finite and subnormal samples.

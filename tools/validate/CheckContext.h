@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What a group of checks gets: the options, the sink for its results and the
 // means to make plug-in instances. One context lives in each test child.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The groups of checks; each runs in its own child process.
 #pragma once
 

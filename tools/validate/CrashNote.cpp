@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CrashNote.h"
 
 #include <signal.h>

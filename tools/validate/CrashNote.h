@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A short note of what a test child is doing right now, sent to the parent if
 // the child dies of a signal, so a crash report can name the chunk size, step
 // or setting that caused it. The note lives in static storage; the signal

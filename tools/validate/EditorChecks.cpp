@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The editor as Linux hosts drive it: size, open into an X11 parent window of
 // ours, idle while pumping events, close, reopen many times, idle while
 // another thread processes, and close the plug-in with its editor still open.

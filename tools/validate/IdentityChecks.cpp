@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Names within their limits, the record's counts and flags, and the answers
 // that must agree with those flags.
 #include <cstring>

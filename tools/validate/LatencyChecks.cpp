@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The latency the plug-in reports against the delay of an impulse through it,
 // measured where the plug-in passes the impulse unchanged (default settings,
 // else soft bypass).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Channel layouts a host may ask for: the plug-in's own counts, or mono
 // through a speaker arrangement when the plug-in accepts one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Creating and closing instances the way scanners and hosts do, with no
 // processing in between, and every opcode a host may send.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Parameters: every value reads back as set (a stepped parameter as its
 // nearest step), texts stay within their buffers at every value, odd indices
 // are survived, and automation while processing, also from a second thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Processing across sample rates, block sizes, precisions and layouts: every
 // output sample written and finite, nothing written outside the block or into
 // the inputs, silence kept silent, no subnormals left by a decaying signal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A small seeded generator (splitmix64) whose sequence is the same on every
 // platform and library, so a printed seed replays a run exactly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "ResultSink.h"
 
 #include "CrashNote.h"

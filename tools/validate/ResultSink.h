@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // How a check reports. Checks run in a child process; each result travels to
 // the parent as one line on a pipe, so a crash loses nothing already reported
 // and the parent knows which test was running when the child died.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "Sandbox.h"
 
 #include "CrashNote.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Runs a group of checks in a forked child so that a plug-in that crashes or
 // hangs costs one FAIL line, not the whole run. The parent prints each result
 // as it arrives and keeps the tally for the summary line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Seeded random sequences of the calls a host makes, in orders no single test
 // tries. The seed is printed; --seed replays a run step for step. A crash is
 // charged to the step that was running, named through the crash note.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "SharedProgress.h"
 
 #include <sys/mman.h>

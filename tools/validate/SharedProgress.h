@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The count of returned plug-in calls, in memory shared between the
 // validator and a test child (also across the child's re-execution, through an
 // inherited descriptor), so the parent can tell a slow check from a hung one.

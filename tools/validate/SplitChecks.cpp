@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The same input must give the same output however the host cuts it into
 // blocks, and whether the host processes in place or not. A plug-in whose two
 // identical runs already differ (reverbs, random modulation) is reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // State: a chunk taken at random settings restores on a fresh instance to the
 // same bytes, parameters and audio; damaged chunks (garbage, truncated,
 // oversized, empty) get a clear answer and leave a working instance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Hosts call a plug-in from three threads at once: the audio thread processes,
 // a second thread (automation playback, a control surface, the session loader)
 // sets parameters and restores chunks, and the user-interface thread opens,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What hosts do between blocks: suspend and resume, change the sample rate or
 // block size, process before resuming or with more frames than announced.
 #include "AudioRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // `vodrin-render validate PLUGIN.so [--strict] [--seed N] [--no-alloc]`: drives
 // any VST 2.4 plug-in through its binary interface as demanding hosts do and
 // prints one line per test (PASS, FAIL, SKIP, INFO) and the summary

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Development entry: the validator on its own, before it joins vodrin-render.
 #include "ValidateCommand.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The validator drives plug-ins through the shared host library, with a
 // policy of its own: it names itself, keeps no call log and runs no observer,
 // so the callback never touches the heap on the audio thread. Texts are read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "FontCaches.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Cairo and fontconfig keep font caches for the life of the process; a
 // command that drew text (or hosted an editor that did) drops them at its end,
 // so that leak reports show only what is really lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The host's side of a plug-in editor on X11, shared by `screenshot`, the
 // validator's editor checks and the tests: a top-level window of our own on a
 // display connection of its own, for an editor to open into; our event pump;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "PrivateXServer.h"
 
 #include <fcntl.h>

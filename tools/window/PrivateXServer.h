@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // An X server of our own for whoever needs a display: `screenshot` when none
 // is set, and the tests. Starts Xvfb, which picks a free display number and
 // reports it through -displayfd; the server's output goes to /dev/null, it

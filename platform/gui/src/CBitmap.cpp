@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CBitmap.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CControl.h"
 
 #include "CFrame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CDrawContext.h"
 
 #include <cairo.h>

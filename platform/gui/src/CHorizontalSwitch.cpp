@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CHorizontalSwitch.h"
 
 #include "CBitmap.h"

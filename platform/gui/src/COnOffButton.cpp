@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "COnOffButton.h"
 
 #include "CBitmap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CTextEdit.h"
 
 #include <cstring>

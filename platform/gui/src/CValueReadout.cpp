@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CValueReadout.h"
 
 #include <cairo.h>

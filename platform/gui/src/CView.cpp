@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CView.h"
 
 #include "CBitmap.h"

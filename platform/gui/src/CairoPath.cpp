@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CairoPath.h"
 
 #include <cairo.h>

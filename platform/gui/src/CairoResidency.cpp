@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CairoResidency.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Keeps cairo loaded for the rest of the process from the kit's load on.
 #pragma once
 

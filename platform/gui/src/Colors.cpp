@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "CColor.h"
 
 namespace VSTGUI {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The private boundary between the frame and the windowing system. The frame
 // draws into surface() and calls present() to show what it drew; the backend
 // feeds window events back through pumpEvents() and answers pointer queries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Lookup side of the embedded image registry.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include <map>
 #include <mutex>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "KnobDrag.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "KnobGeometry.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Angle arithmetic shared by the knobs.
 #pragma once
 

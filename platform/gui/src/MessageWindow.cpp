@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The kit's note window: drawn with cairo on an X11 window of its own
 // connection; dismissed by OK, Return, Escape or the window manager's close.
 #include "MessageWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Drawing into an image in memory: no window, no events, a pointer that rests
 // with every button up.
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "OffscreenRender.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "PointerInput.h"
 
 namespace VSTGUI {

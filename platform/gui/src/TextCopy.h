@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Bounded text copy for the kit's 256-byte text fields.
 #pragma once
 

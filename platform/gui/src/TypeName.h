@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // isTypeOf helper: compares a class name.
 #pragma once
 

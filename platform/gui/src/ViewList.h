@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The children of a container, in drawing order (last on top).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Drawing into a child window of the host's window. The frame draws into an
 // image in memory (the backing store), which present() copies to the window;
 // an expose redraws the frame there. The window lives on a Display connection

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "X11ErrorTrap.h"
 
 namespace VSTGUI {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Catches X errors around calls that may fail for reasons outside our control
 // (a parent window that is gone or was never one), instead of letting Xlib's
 // default handler end the process. Installed only for the scope it guards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "X11Input.h"
 
 #include <X11/Xutil.h>

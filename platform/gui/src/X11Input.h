@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Translating X11 input into the kit's terms.
 #pragma once
 

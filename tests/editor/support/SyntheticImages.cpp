@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "SyntheticImages.h"
 
 #include <cairo.h>

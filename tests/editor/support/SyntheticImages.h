@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Synthetic pictures for the editor tests, drawn with cairo and registered as
 // embedded PNG images: every picture of a film strip is one solid colour, so
 // a single pixel tells which picture a control drew.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "TestEditor.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A small editor over TestEffect with one of each framework control and a
 // few kit displays, and a fixture that opens it offscreen with a scripted
 // pointer and a scripted clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A small effect for the editor tests: four continuous parameters with
 // distinct defaults, one meter and one clip indicator whose readings the test
 // sets, a value text per parameter, and a recorder of every callback.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The built filter through the VST 2.4 backend of the format-independent
 // checks (BuiltFilterChecks.cpp).
 #include "BuiltFilterChecks.h"

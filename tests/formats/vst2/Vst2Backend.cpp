@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // FormatInstance over vodrin::host::PluginInstance. Parameters are the VST
 // parameters (normalised already), state is the bank chunk, and processing
 // calls the record's replacing entries with the caller's pointers as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The VST 2.4 backend of the format-independent checks: a built VST 2.4
 // module driven through the host library (tools/host).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The built filter through the VST3 backend of the format-independent checks
 // (BuiltFilterChecks.cpp).
 #include "BuiltFilterChecks.h"

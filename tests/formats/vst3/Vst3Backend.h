@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The VST3 backend of the format-independent checks: a built VST3 bundle
 // driven through our VST3 host (tools/host/vst3). Parameters by the effect's
 // index (the position in the controller's list; the bypass parameter, listed

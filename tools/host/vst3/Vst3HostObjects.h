@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The host's side objects a VST3 plug-in talks to: the application context,
 // memory streams for state, parameter-change queues for process calls, the
 // component handler that records edits, and the editor's frame with the

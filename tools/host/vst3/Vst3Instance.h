@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // One instance of a VST3 plug-in, set up in the order Ardour and the SDK's
 // call-sequence describe: component from the factory, initialize with the
 // host context, the controller (the component itself or a separate class),

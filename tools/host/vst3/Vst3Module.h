@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A VST3 module opened the way Linux hosts open one: the bundle's
 // Contents/x86_64-linux/<stem>.so (or a .so given directly) through dlopen,
 // ModuleEntry with the handle, then GetPluginFactory. Closing releases the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin-render bench: how fast a plug-in processes, on this machine, in
 // nanoseconds per frame and as a multiple of real time.
 #include <algorithm>

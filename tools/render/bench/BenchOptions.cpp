@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "BenchOptions.h"
 
 #include "ArgumentScanner.h"

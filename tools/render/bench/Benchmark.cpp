@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "Benchmark.h"
 
 #include <algorithm>

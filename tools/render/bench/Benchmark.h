@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Times a plug-in's processing on generated audio: noise into the chosen
 // inputs, block after block, the wall-clock time of each repeat over the
 // frames it processed. The input blocks are made beforehand, so the time is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Walks a subcommand's words one at a time: options as "--name value" or
 // "--name=value" (short ones as "-x value"), positional words, and "--"
 // after which every word is positional. Shared by every subcommand's parser

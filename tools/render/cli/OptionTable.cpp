@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "OptionTable.h"
 
 namespace vodrin::render {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A command's options as one table: the scanner accepts what it lists, the
 // "did you mean" hints come from it and the command's usage text is printed
 // from it, so the options and their help cannot drift apart.

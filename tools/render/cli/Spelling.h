@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Finds what a mistyped word was meant to be, for "did you mean ..." hints.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A mistake on the command line; the tool answers it with exit code 2.
 #pragma once
 

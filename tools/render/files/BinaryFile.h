@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Whole-file reads and writes for state chunks.
 #pragma once
 

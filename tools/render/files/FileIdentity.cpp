@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "FileIdentity.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Catches a command line that would write over a file the tool reads (the
 // input audio, the plug-in it has mapped, a chunk) or write two outputs to
 // one file. Files are told apart by identity (device and inode), not by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "ReplacedFile.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // An output written under a temporary name in its own folder and renamed
 // over its final name only once complete. Until then a file of that name is
 // left as it was, and a failed or interrupted command leaves nothing of its

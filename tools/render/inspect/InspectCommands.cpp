@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin-render info, params and chunk: what a plug-in says about itself.
 #include <cstdio>
 #include <string>

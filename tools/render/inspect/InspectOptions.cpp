@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "InspectOptions.h"
 
 #include "ArgumentScanner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The command line of info, params and chunk: the plug-in (positional or
 // -p), its parameters and chunks, and the rate and block size it is
 // prepared with.

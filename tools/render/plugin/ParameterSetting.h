@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // One --param NAME=VALUE as the user wrote it. VALUE is either a normalised
 // number from 0 to 1 ("EQ Gain=0.3"), or the plug-in's own text for the value
 // ("EQ Gain=6.0 dB", "Active=Off"); "NAME:=TEXT" reads TEXT as the plug-in's

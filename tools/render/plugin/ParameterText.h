@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Setting a parameter by the text the plug-in shows for it ("6.0 dB", "On").
 // A plug-in that converts texts itself (effString2Parameter) is asked first;
 // otherwise the value is found by reading the texts the plug-in shows across

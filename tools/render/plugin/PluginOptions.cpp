@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "PluginOptions.h"
 
 #include "ArgumentScanner.h"

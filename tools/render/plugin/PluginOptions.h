@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The options every command that loads a plug-in shares: which plug-in, its
 // parameters, and the state chunk to restore first or save afterwards.
 #pragma once

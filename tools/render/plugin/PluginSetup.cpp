@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "PluginSetup.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Loading and configuring the plug-in the same way for every subcommand:
 // load, effOpen, restore a chunk, set parameters, then set rate and block
 // size and resume.

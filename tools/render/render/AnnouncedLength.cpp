@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "AnnouncedLength.h"
 
 #include <sndfile.h>

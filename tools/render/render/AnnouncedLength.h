@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // What a file's own header says its length is. libsndfile trusts the bytes
 // that are there and quietly shortens a cut-off WAV or AIFF file; the header
 // still holds the length the file was written with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Audio files through libsndfile: a reader that streams frames and a writer
 // into a ReplacedFile. Float data written to integer formats is clipped
 // rather than wrapped.

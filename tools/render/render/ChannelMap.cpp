@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "ChannelMap.h"
 
 #include "HostError.h"

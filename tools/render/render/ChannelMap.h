@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // How the channels of an audio file meet the plug-in's inputs and outputs.
 // The output file always has the input file's channel count:
 // - a mono file feeds every plug-in input, and its output is the plug-in's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The built-in demonstration signal: bursts of pink-ish noise, then a
 // logarithmic sine sweep across the audible range. Deterministic (a fixed
 // pseudo-random generator), so two renders of the demo compare bit for bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Interleaved audio streams the renderer reads from and writes to: audio
 // files, the built-in demo signal and, in tests, plain vectors.
 #pragma once

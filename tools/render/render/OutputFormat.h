@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The container and sample format of a rendered file: named by the output's
 // extension (or --format), with the input's sample format kept where the
 // container holds it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Watches the level of what is written: the peak, and how many samples
 // reach or pass full scale (1.0), where integer formats clip. Optionally
 // scales the samples by a fixed gain first (--gain).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "ProgressBar.h"
 
 #include <sys/ioctl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A one-line progress bar on stderr, drawn only when stderr is a terminal
 // and the render is long enough to be worth watching. It fits the
 // terminal's width (so it never wraps) and is erased when done.

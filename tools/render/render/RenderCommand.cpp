@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin-render render: an audio file (or the demo) through a plug-in to a file.
 #include <cmath>
 #include <cstdio>

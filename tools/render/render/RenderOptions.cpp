@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "RenderOptions.h"
 
 #include "ArgumentScanner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The command line of vodrin-render render (also run when no command is
 // named): the plug-in options, an input file and where the result goes.
 #pragma once

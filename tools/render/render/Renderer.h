@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Streams a source through a plug-in block by block and writes the result.
 // With latency compensation the first `latency` output frames are dropped and
 // `latency` frames of silence are fed after the source ends, so the output has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // A small in-place radix-2 FFT for measuring plug-in responses.
 #pragma once
 

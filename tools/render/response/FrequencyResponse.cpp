@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "FrequencyResponse.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Measures a plug-in's frequency response from its impulse response: an
 // impulse into every input, the first output recorded, then an FFT.
 #pragma once

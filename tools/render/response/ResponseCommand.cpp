@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin-render response: the plug-in's magnitude (and phase) response at one
 // or more parameter settings, drawn as a PNG and optionally written as CSV.
 #include <cerrno>

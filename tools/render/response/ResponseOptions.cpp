@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "ResponseOptions.h"
 
 #include "ArgumentScanner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "ResponsePlot.h"
 
 #include <cairo.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // Draws measured responses as a PNG: magnitude over a log-frequency axis from
 // 20 Hz to Nyquist, optionally a phase panel below, a legend and a title.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // vodrin-render screenshot: opens the plug-in's editor the way a Linux host
 // does, idles it until it has drawn (two grabs in a row agree) and writes
 // what its window shows as a PNG.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 #include "ScreenshotOptions.h"
 
 #include "ArgumentScanner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: ISC
 // The command line of vodrin-render screenshot.
 #pragma once
 
