@@ -78,101 +78,65 @@ tresult Vst3EditController::getParameterInfo(int32 paramIndex, ParameterInfo* in
     return parameters->describe(paramIndex, *info) ? kResultOk : kInvalidArgument;
 }
 
-bool Vst3EditController::displayText(int32_t target, float value, char* text, int32_t length) {
-    if (target == Vst3Parameters::BYPASS) {
-        std::strcpy(text, value >= 0.5f ? "On" : "Off");
-        return true;
-    }
-    if (plugin->getParameterDisplayForValue(target, value, text, length)) return true;
-    if (plugin->getParameter(target) == value) {
-        plugin->getParameterDisplay(target, text, length);
-        return true;
-    }
-    // The effect words only the value in force: a second core, set to the
-    // controller's values and then this one, words any other.
-    if (textPlugin == nullptr) {
-        textPlugin = QNPlugin::create(nullptr);
-        if (textPlugin == nullptr) return false;
-    }
-    for (int32_t i = 0; i < plugin->getParameterCount(); ++i)
-        textPlugin->setParameter(i, plugin->getParameter(i));
-    textPlugin->setParameter(target, value);
-    textPlugin->getParameterDisplay(target, text, length);
-    return true;
+int32_t Vst3EditController::modelIndexOf(ParamID id) {
+    const int32_t target = parameters->targetOf(id);
+    if (target == Vst3Parameters::BYPASS) return plugin->getBypassIndex();
+    return target == Vst3Parameters::UNKNOWN ? -1 : target;
 }
 
+// Texts, plain values and text-to-value are the core's model, for any value.
 tresult Vst3EditController::getParamStringByValue(ParamID id, ParamValue valueNormalized,
                                                   char16* string) {
     if (string == nullptr) return kInvalidArgument;
-    int32_t target = parameters->targetOf(id);
-    double value = clampNormalised(valueNormalized);
-    if (target == Vst3Parameters::UNKNOWN || value < 0.0) return kInvalidArgument;
-    try {
-        char text[PARAMETER_TEXT_LENGTH + 1] = {};
-        if (!displayText(target, static_cast<float>(value), text, PARAMETER_TEXT_LENGTH))
-            return kResultFalse;
-        copyToUtf16(string, 128, text);
-        return kResultOk;
-    } catch (...) {
-        return kOutOfMemory;
-    }
+    const int32_t index = modelIndexOf(id);
+    const double value = clampNormalised(valueNormalized);
+    if (index < 0 || value < 0.0) return kInvalidArgument;
+    char text[PARAMETER_TEXT_LENGTH + 1] = {};
+    if (!plugin->getValueText(index, static_cast<float>(value), text, PARAMETER_TEXT_LENGTH))
+        return kResultFalse;
+    copyToUtf16(string, 128, text);
+    return kResultOk;
 }
 
 tresult Vst3EditController::getParamValueByString(ParamID id, char16* string,
                                                   ParamValue* valueNormalized) {
     if (string == nullptr || valueNormalized == nullptr) return kInvalidArgument;
-    int32_t target = parameters->targetOf(id);
-    if (target == Vst3Parameters::UNKNOWN) return kInvalidArgument;
+    const int32_t index = modelIndexOf(id);
+    if (index < 0) return kInvalidArgument;
     try {
-        // Stepped parameters are read back by the texts of their steps.
-        std::string wanted = utf16ToUtf8(string, 128);
-        int32_t steps = parameters->stepsOf(target);
-        if (steps < 2) return kResultFalse;
-        for (int32_t s = 0; s < steps; ++s) {
-            float value = static_cast<float>(s) / static_cast<float>(steps - 1);
-            char text[PARAMETER_TEXT_LENGTH + 1] = {};
-            if (displayText(target, value, text, PARAMETER_TEXT_LENGTH) && wanted == text) {
-                *valueNormalized = value;
-                return kResultOk;
-            }
-        }
-        return kResultFalse;
+        const std::string wanted = utf16ToUtf8(string, 128);
+        float value = 0.0f;
+        if (!plugin->readValueText(index, wanted.c_str(), &value)) return kResultFalse;
+        *valueNormalized = value;
+        return kResultOk;
     } catch (...) {
         return kOutOfMemory;
     }
 }
 
-// Plain values: the step number of a stepped parameter, the normalised value itself otherwise.
 ParamValue Vst3EditController::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
-    int32_t steps = parameters->stepsOf(parameters->targetOf(id));
-    double value = clampNormalised(valueNormalized);
-    if (value < 0.0) return 0.0;
-    return steps >= 2 ? std::floor(value * (steps - 1) + 0.5) : value;
+    const int32_t index = modelIndexOf(id);
+    const double value = clampNormalised(valueNormalized);
+    if (index < 0 || value < 0.0) return 0.0;
+    return plugin->toPlain(index, static_cast<float>(value));
 }
 
 ParamValue Vst3EditController::plainParamToNormalized(ParamID id, ParamValue plainValue) {
-    int32_t steps = parameters->stepsOf(parameters->targetOf(id));
-    if (!std::isfinite(plainValue)) return 0.0;
-    double value = steps >= 2 ? plainValue / (steps - 1) : plainValue;
-    return clampNormalised(value);
+    const int32_t index = modelIndexOf(id);
+    if (index < 0 || !std::isfinite(plainValue)) return 0.0;
+    return plugin->toNormalised(index, plainValue);
 }
 
 ParamValue Vst3EditController::getParamNormalized(ParamID id) {
-    int32_t target = parameters->targetOf(id);
-    if (target == Vst3Parameters::BYPASS) return bypassValue;
-    if (target == Vst3Parameters::UNKNOWN) return 0.0;
-    return plugin->getParameter(target);
+    const int32_t index = modelIndexOf(id);
+    return index < 0 ? 0.0 : plugin->getValue(index);
 }
 
 tresult Vst3EditController::setParamNormalized(ParamID id, ParamValue value) {
-    int32_t target = parameters->targetOf(id);
-    double v = clampNormalised(value);
-    if (target == Vst3Parameters::UNKNOWN || v < 0.0) return kInvalidArgument;
-    if (target == Vst3Parameters::BYPASS) {
-        bypassValue = v >= 0.5 ? 1.0 : 0.0;
-        return kResultOk;
-    }
-    plugin->setParameter(target, static_cast<float>(v));
+    const int32_t index = modelIndexOf(id);
+    const double v = clampNormalised(value);
+    if (index < 0 || v < 0.0) return kInvalidArgument;
+    plugin->setValue(index, static_cast<float>(v));
     return kResultOk;
 }
 

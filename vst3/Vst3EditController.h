@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: ISC
 // The edit side of the VST3 plug-in: the parameter list, texts and values as
-// the host's controls and automation see them, the component's state followed
-// into those values, and the editor view. It owns a plug-in core of its own
+// the host's controls and automation see them (all from the core's parameter
+// model), the component's state followed into those values (the bypass with
+// them), and the editor view. It owns a plug-in core of its own
 // (the host's copy of the values; the processor hears of a change only
 // through the host's parameter changes), and sends the editor's gestures to
 // the host's component handler as begin, perform and end.
@@ -62,14 +63,12 @@ public:
 private:
     friend Vst3RefCounted;
     ~Vst3EditController() override;
-    bool displayText(int32_t target, float value, char* text, int32_t length);
+    // The model index of a parameter ID (the bypass included), or -1.
+    int32_t modelIndexOf(vst3::ParamID id);
 
     std::unique_ptr<QNPlugin> plugin;
-    // A second core that only answers texts for values other than the current ones.
-    std::unique_ptr<QNPlugin> textPlugin;
     std::unique_ptr<Vst3Parameters> parameters;
     vst3::IComponentHandler* handler = nullptr;
-    double bypassValue = 0.0;
     bool viewOpen = false;
 };
 

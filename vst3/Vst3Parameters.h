@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: ISC
-// The effect's parameters as VST3 lists them: each with a stable ParamID
+// The core's parameter model as VST3 lists it: each with a stable ParamID
 // (the effect's own four-character ID), in the effect's index order (as the
-// other formats number them), followed by a bypass parameter when the effect
+// other formats number them), followed by the model's bypass when the effect
 // can be bypassed. Processor and controller build the same table from
 // their own plug-in, so both sides agree on every ID.
 #pragma once
@@ -22,7 +22,8 @@ constexpr int32_t PARAMETER_TEXT_LENGTH = 127;
 
 class Vst3Parameters {
 public:
-    // A parameter of the list: the effect's index, or BYPASS for the bypass.
+    // A parameter of the list: the effect's index, or BYPASS for the bypass
+    // (QNPlugin::getBypassIndex in the model).
     static constexpr int32_t BYPASS = -1;
     static constexpr int32_t UNKNOWN = -2;
 

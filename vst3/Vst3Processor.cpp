@@ -102,10 +102,9 @@ tresult Vst3Processor::setState(IBStream* state) {
 tresult Vst3Processor::getState(IBStream* state) {
     if (state == nullptr) return kInvalidArgument;
     try {
-        int32_t size = 0;
-        const uint8_t* chunk = static_cast<const uint8_t*>(plugin->saveState(&size));
-        std::vector<uint8_t> bytes(chunk, chunk + (chunk != nullptr ? size : 0));
-        return writeStateChunk(state, bytes) ? kResultOk : kResultFalse;
+        // The chunk and the bypass after it: the bypass is saved like any
+        // other parameter, and readers of the plain chunk stop before it.
+        return writeStateChunk(state, plugin->saveStateWithBypass()) ? kResultOk : kResultFalse;
     } catch (...) {
         return kOutOfMemory;
     }
@@ -191,21 +190,16 @@ void Vst3Processor::render(ProcessData& data, Sample** inputs, Sample** outputs)
         [this](int32_t target, double value) { applyChange(target, value); },
         [&](int32_t start, int32_t count) {
             if (outputs == nullptr) return;
-            if (inputs == nullptr) {
-                // No input bus to read: the block is silence, not what the buffers held.
-                for (int32_t c = 0; c < outputCount; ++c)
-                    if (outputs[c] != nullptr)
-                        for (int32_t i = 0; i < count; ++i) outputs[c][start + i] = Sample(0);
-                return;
-            }
-            for (int32_t c = 0; c < inputCount; ++c)
+            // Without an input bus the core refuses the piece, which silences it.
+            for (int32_t c = 0; inputs != nullptr && c < inputCount; ++c)
                 pieceInputs[c] = inputs[c] != nullptr ? inputs[c] + start : nullptr;
             for (int32_t c = 0; c < outputCount; ++c)
                 pieceOutputs[c] = outputs[c] != nullptr ? outputs[c] + start : nullptr;
+            Sample** in = inputs != nullptr ? pieceInputs : nullptr;
             if constexpr (sizeof(Sample) == sizeof(float))
-                plugin->processFloat(pieceInputs, pieceOutputs, count);
+                plugin->processFloat(in, pieceOutputs, count);
             else
-                plugin->processDouble(pieceInputs, pieceOutputs, count);
+                plugin->processDouble(in, pieceOutputs, count);
         });
 }
 
