@@ -43,7 +43,8 @@ tresult Vst3EditController::queryInterface(TUIDPtr iid, void** obj) {
                        {{FUnknown_iid, controller},
                         {IPluginBase_iid, controller},
                         {IEditController_iid, controller},
-                        {IEditController2_iid, static_cast<IEditController2*>(this)}});
+                        {IEditController2_iid, static_cast<IEditController2*>(this)},
+                        {IUnitInfo_iid, static_cast<IUnitInfo*>(this)}});
 }
 
 tresult Vst3EditController::initialize(FUnknown*) {
@@ -84,10 +85,22 @@ int32_t Vst3EditController::modelIndexOf(ParamID id) {
     return target == Vst3Parameters::UNKNOWN ? -1 : target;
 }
 
+int32_t Vst3EditController::presetOf(double normalised) {
+    const int32_t last = plugin->getPresetCount() - 1;
+    const double value = clampNormalised(normalised);
+    if (last <= 0 || value < 0.0) return 0;
+    return static_cast<int32_t>(std::floor(value * last + 0.5));
+}
+
 // Texts, plain values and text-to-value are the core's model, for any value.
 tresult Vst3EditController::getParamStringByValue(ParamID id, ParamValue valueNormalized,
                                                   char16* string) {
     if (string == nullptr) return kInvalidArgument;
+    if (id == PROGRAM_PARAMETER_ID && plugin->getPresetCount() > 0) {
+        if (clampNormalised(valueNormalized) < 0.0) return kInvalidArgument;
+        copyToUtf16(string, 128, plugin->getPresetName(presetOf(valueNormalized)));
+        return kResultOk;
+    }
     const int32_t index = modelIndexOf(id);
     const double value = clampNormalised(valueNormalized);
     if (index < 0 || value < 0.0) return kInvalidArgument;
@@ -102,10 +115,20 @@ tresult Vst3EditController::getParamValueByString(ParamID id, char16* string,
                                                   ParamValue* valueNormalized) {
     if (string == nullptr || valueNormalized == nullptr) return kInvalidArgument;
     const int32_t index = modelIndexOf(id);
-    if (index < 0) return kInvalidArgument;
+    if (index < 0 && id != PROGRAM_PARAMETER_ID) return kInvalidArgument;
     try {
         const std::string wanted = utf16ToUtf8(string, 128);
         float value = 0.0f;
+        if (id == PROGRAM_PARAMETER_ID) {
+            const int32_t count = plugin->getPresetCount();
+            for (int32_t p = 0; p < count; ++p) {
+                if (wanted == plugin->getPresetName(p)) {
+                    *valueNormalized = count > 1 ? static_cast<double>(p) / (count - 1) : 0.0;
+                    return kResultOk;
+                }
+            }
+            return kResultFalse;
+        }
         if (!plugin->readValueText(index, wanted.c_str(), &value)) return kResultFalse;
         *valueNormalized = value;
         return kResultOk;
@@ -115,6 +138,7 @@ tresult Vst3EditController::getParamValueByString(ParamID id, char16* string,
 }
 
 ParamValue Vst3EditController::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
+    if (id == PROGRAM_PARAMETER_ID) return presetOf(valueNormalized);
     const int32_t index = modelIndexOf(id);
     const double value = clampNormalised(valueNormalized);
     if (index < 0 || value < 0.0) return 0.0;
@@ -122,17 +146,32 @@ ParamValue Vst3EditController::normalizedParamToPlain(ParamID id, ParamValue val
 }
 
 ParamValue Vst3EditController::plainParamToNormalized(ParamID id, ParamValue plainValue) {
+    if (id == PROGRAM_PARAMETER_ID) {
+        const int32_t last = plugin->getPresetCount() - 1;
+        if (last <= 0 || !std::isfinite(plainValue)) return 0.0;
+        return clampNormalised(std::floor(plainValue + 0.5) / last);
+    }
     const int32_t index = modelIndexOf(id);
     if (index < 0 || !std::isfinite(plainValue)) return 0.0;
     return plugin->toNormalised(index, plainValue);
 }
 
 ParamValue Vst3EditController::getParamNormalized(ParamID id) {
+    if (id == PROGRAM_PARAMETER_ID) return programValue;
     const int32_t index = modelIndexOf(id);
     return index < 0 ? 0.0 : plugin->getValue(index);
 }
 
 tresult Vst3EditController::setParamNormalized(ParamID id, ParamValue value) {
+    // A preset chosen: its values are the controller's now, and the host
+    // reads them again; the processor loads it from the same change.
+    if (id == PROGRAM_PARAMETER_ID && plugin->getPresetCount() > 0) {
+        if (clampNormalised(value) < 0.0) return kInvalidArgument;
+        programValue = clampNormalised(value);
+        plugin->applyPreset(presetOf(programValue));
+        if (handler != nullptr) handler->restartComponent(kParamValuesChanged);
+        return kResultOk;
+    }
     const int32_t index = modelIndexOf(id);
     const double v = clampNormalised(value);
     if (index < 0 || v < 0.0) return kInvalidArgument;
@@ -188,6 +227,71 @@ bool Vst3EditController::beginParameterEdit(int32_t index) {
 bool Vst3EditController::endParameterEdit(int32_t index) {
     ParamID id = parameters->idOf(index);
     return handler != nullptr && id != kNoParamId && handler->endEdit(id) == kResultOk;
+}
+
+int32 Vst3EditController::getUnitCount() {
+    return 1;
+}
+
+tresult Vst3EditController::getUnitInfo(int32 unitIndex, UnitInfo* info) {
+    if (info == nullptr || unitIndex != 0) return kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    info->id = kRootUnitId;
+    info->parentUnitId = kNoParentUnitId;
+    copyToUtf16(info->name, 128, "Root");
+    info->programListId = plugin->getPresetCount() > 0 ? FACTORY_PROGRAM_LIST_ID : kNoProgramListId;
+    return kResultOk;
+}
+
+int32 Vst3EditController::getProgramListCount() {
+    return plugin->getPresetCount() > 0 ? 1 : 0;
+}
+
+tresult Vst3EditController::getProgramListInfo(int32 listIndex, ProgramListInfo* info) {
+    if (info == nullptr || listIndex != 0 || getProgramListCount() == 0) return kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    info->id = FACTORY_PROGRAM_LIST_ID;
+    copyToUtf16(info->name, 128, "Factory Presets");
+    info->programCount = plugin->getPresetCount();
+    return kResultOk;
+}
+
+tresult Vst3EditController::getProgramName(ProgramListID listId, int32 programIndex, char16* name) {
+    const char* preset = plugin->getPresetName(programIndex);
+    if (name == nullptr || listId != FACTORY_PROGRAM_LIST_ID || preset == nullptr)
+        return kInvalidArgument;
+    copyToUtf16(name, 128, preset);
+    return kResultOk;
+}
+
+tresult Vst3EditController::getProgramInfo(ProgramListID, int32, FIDString, char16*) {
+    return kResultFalse;
+}
+
+tresult Vst3EditController::hasProgramPitchNames(ProgramListID, int32) {
+    return kResultFalse;
+}
+
+tresult Vst3EditController::getProgramPitchName(ProgramListID, int32, int16, char16*) {
+    return kResultFalse;
+}
+
+UnitID Vst3EditController::getSelectedUnit() {
+    return kRootUnitId;
+}
+
+tresult Vst3EditController::selectUnit(UnitID unitId) {
+    return unitId == kRootUnitId ? kResultOk : kInvalidArgument;
+}
+
+tresult Vst3EditController::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID* unitId) {
+    if (unitId == nullptr) return kInvalidArgument;
+    *unitId = kRootUnitId;
+    return kResultOk;
+}
+
+tresult Vst3EditController::setUnitProgramData(int32, int32, IBStream*) {
+    return kNotImplemented;
 }
 
 // The host's run loop already gives the editor its time.

@@ -15,12 +15,13 @@
 #include "Vst3Controller.h"
 #include "Vst3Object.h"
 #include "Vst3Parameters.h"
+#include "Vst3Units.h"
 
 namespace vst3adapter {
 
-class Vst3EditController final
-    : public Vst3RefCounted<Vst3EditController, vst3::IEditController, vst3::IEditController2>,
-      public QNPluginHost {
+class Vst3EditController final : public Vst3RefCounted<Vst3EditController, vst3::IEditController,
+                                                       vst3::IEditController2, vst3::IUnitInfo>,
+                                 public QNPluginHost {
 public:
     // Throws std::bad_alloc; null plug-in (no effect) throws std::runtime_error.
     Vst3EditController();
@@ -51,6 +52,27 @@ public:
     vst3::tresult openHelp(vst3::TBool onlyCheck) override;
     vst3::tresult openAboutBox(vst3::TBool onlyCheck) override;
 
+    // One root unit with the factory presets as its program list.
+    vst3::int32 getUnitCount() override;
+    vst3::tresult getUnitInfo(vst3::int32 unitIndex, vst3::UnitInfo* info) override;
+    vst3::int32 getProgramListCount() override;
+    vst3::tresult getProgramListInfo(vst3::int32 listIndex, vst3::ProgramListInfo* info) override;
+    vst3::tresult getProgramName(vst3::ProgramListID listId, vst3::int32 programIndex,
+                                 vst3::char16* name) override;
+    vst3::tresult getProgramInfo(vst3::ProgramListID listId, vst3::int32 programIndex,
+                                 vst3::FIDString attributeId,
+                                 vst3::char16* attributeValue) override;
+    vst3::tresult hasProgramPitchNames(vst3::ProgramListID listId,
+                                       vst3::int32 programIndex) override;
+    vst3::tresult getProgramPitchName(vst3::ProgramListID listId, vst3::int32 programIndex,
+                                      vst3::int16 midiPitch, vst3::char16* name) override;
+    vst3::UnitID getSelectedUnit() override;
+    vst3::tresult selectUnit(vst3::UnitID unitId) override;
+    vst3::tresult getUnitByBus(vst3::MediaType type, vst3::BusDirection dir, vst3::int32 busIndex,
+                               vst3::int32 channel, vst3::UnitID* unitId) override;
+    vst3::tresult setUnitProgramData(vst3::int32 listOrUnitId, vst3::int32 programIndex,
+                                     vst3::IBStream* data) override;
+
     // The editor's way back to the host.
     void parameterAutomated(int32_t index, float value) override;
     bool beginParameterEdit(int32_t index) override;
@@ -65,10 +87,13 @@ private:
     ~Vst3EditController() override;
     // The model index of a parameter ID (the bypass included), or -1.
     int32_t modelIndexOf(vst3::ParamID id);
+    // The preset a normalised program-change value selects.
+    int32_t presetOf(double normalised);
 
     std::unique_ptr<QNPlugin> plugin;
     std::unique_ptr<Vst3Parameters> parameters;
     vst3::IComponentHandler* handler = nullptr;
+    double programValue = 0.0;
     bool viewOpen = false;
 };
 

@@ -27,6 +27,20 @@ Vst3Parameters::Vst3Parameters(QNPlugin& plugin) {
                        (bypass ? kIsBypass : 0);
         entries.push_back(e);
     }
+    if (plugin.getPresetCount() > 0) {
+        Entry e{};
+        e.id = PROGRAM_PARAMETER_ID;
+        e.target = PROGRAM;
+        e.info.id = e.id;
+        copyToUtf16(e.info.title, 128, "Preset");
+        copyToUtf16(e.info.shortTitle, 128, "Preset");
+        copyToUtf16(e.info.units, 128, "");
+        e.info.stepCount = plugin.getPresetCount() - 1;
+        e.info.defaultNormalizedValue = 0.0;
+        e.info.unitId = kRootUnitId;
+        e.info.flags = kCanAutomate | kIsList | kIsProgramChange;
+        entries.push_back(e);
+    }
 }
 
 int32_t Vst3Parameters::targetAt(int32_t position) const {

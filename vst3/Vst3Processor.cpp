@@ -17,8 +17,9 @@ using namespace vst3;
 
 namespace {
 
-// The bypass in the block walk: beyond every effect index.
+// The bypass and the preset choice in the block walk: beyond every effect index.
 constexpr int32_t BYPASS_TARGET = 0x7FFFFFFF;
+constexpr int32_t PROGRAM_TARGET = 0x7FFFFFFE;
 
 }  // namespace
 
@@ -168,8 +169,11 @@ tresult Vst3Processor::setProcessing(TBool state) {
 void Vst3Processor::applyChange(int32_t target, double value) {
     if (!std::isfinite(value)) return;
     float v = static_cast<float>(value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value));
+    const int32_t last = plugin->getPresetCount() - 1;
     if (target == BYPASS_TARGET)
         plugin->setBypass(v >= 0.5f);
+    else if (target == PROGRAM_TARGET)
+        plugin->applyPreset(last > 0 ? static_cast<int32_t>(std::floor(v * last + 0.5f)) : 0);
     else
         plugin->setParameter(target, v);
 }
@@ -185,7 +189,8 @@ void Vst3Processor::render(ProcessData& data, Sample** inputs, Sample** outputs)
         [this](ParamID id) {
             // The walk ignores negative targets: the bypass gets a number of its own.
             int32_t target = parameters->targetOf(id);
-            return target == Vst3Parameters::BYPASS ? BYPASS_TARGET : target;
+            if (target == Vst3Parameters::BYPASS) return BYPASS_TARGET;
+            return target == Vst3Parameters::PROGRAM ? PROGRAM_TARGET : target;
         },
         [this](int32_t target, double value) { applyChange(target, value); },
         [&](int32_t start, int32_t count) {
