@@ -214,7 +214,9 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
         << "    doap:name " << turtleString(identity.name) << " ;\n"
         << "    doap:maintainer [ foaf:name " << turtleString(identity.vendor) << " ] ;\n"
         << "    doap:license " << iri(LICENCE) << " ;\n"
-        << (summary.empty() ? "" : "    lv2:shortDescription " + turtleString(summary) + " ;\n")
+        << (summary.empty() ? ""
+                            : "    doap:shortdesc " + turtleString(summary) +
+                                  " ;\n    rdfs:comment " + turtleString(summary) + " ;\n")
         << "    lv2:minorVersion " << versionPart(identity.versionText, 1) << " ;\n"
         << "    lv2:microVersion " << versionPart(identity.versionText, 2) << " ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "FormatSignals.h"
+
 namespace vodrin::formats {
 
 namespace {
@@ -53,7 +55,7 @@ TEST_P(BuiltFilter, StateMovesBetweenInstancesByteForByte) {
     first->setParameter(0, 0.3);
     first->setParameter(2, 1.0);
     std::vector<uint8_t> state = first->saveState();
-    ASSERT_EQ(state.size(), 56u);
+    ASSERT_EQ(stateChunk(state).size(), 56u);
     auto second = backend->instantiate();
     EXPECT_TRUE(second->restoreState(state));
     EXPECT_EQ(second->saveState(), state);
