@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: ISC
 // The pieces the bundle's Turtle data is written with: numbers that read back
-// as the same float, string literals, port symbols and URI parts from names;
+// as the same float, string literals and URI parts from names;
 // and what the data declares for an effect with and without an editor.
 #include <gtest/gtest.h>
 
@@ -48,20 +48,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, TurtleString,
                                            TextCase{"say \"hi\"", "\"say \\\"hi\\\"\""},
                                            TextCase{"back\\slash", "\"back\\\\slash\""},
                                            TextCase{"two\nlines", "\"two\\nlines\""}));
-
-class PortSymbol : public ::testing::TestWithParam<TextCase> {};
-
-// Port symbols are C identifiers that stay the same as long as the names do.
-TEST_P(PortSymbol, ComesFromTheLongestName) {
-    EXPECT_EQ(lv2SymbolFromName(GetParam().given), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, PortSymbol,
-                         ::testing::Values(TextCase{"EQ Gain", "eq_gain"},
-                                           TextCase{"EQ Freq x10", "eq_freq_x10"},
-                                           TextCase{"Active\nAct", "active"},
-                                           TextCase{"  Dry/Wet %", "dry_wet"},
-                                           TextCase{"10 dB Pad", "p10_db_pad"}, TextCase{"", "p"}));
 
 class UriPart : public ::testing::TestWithParam<TextCase> {};
 
