@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "EditorPicture.h"
+#include "FilterFactoryPresets.h"
 #include "FilterHostUnits.h"
 #include "HostWindow.h"
 #include "LV2UridMap.h"
@@ -260,6 +261,54 @@ TEST_F(Lv2Ui, CleanupWithTheUiOpenLeavesNothingBehind) {
     EXPECT_EQ(gainKnobMismatches(otherWindow, 30), 0);
     descriptor->cleanup(other);
     EXPECT_EQ(otherWindow.childCount(), 0);
+}
+
+// The ports' host values for a set of normalised values in index order.
+std::vector<float> hostValuesOf(const float (&values)[4]) {
+    return {static_cast<float>(FilterHostUnits::gainToHost(values[0])),
+            static_cast<float>(FilterHostUnits::frequencyToHost(values[1])), values[2], values[3]};
+}
+
+void sendPorts(const LV2UI_Descriptor* descriptor, LV2UI_Handle ui,
+               const std::vector<float>& values) {
+    for (uint32_t port = 0; port < values.size(); ++port)
+        descriptor->port_event(ui, port, sizeof(float), 0, &values[port]);
+}
+
+// A host that applies a preset or restores a state changes several ports at
+// once, with no control of the window touched: after idling, the window shows
+// what a UI opened at those settings shows, every pixel (the curve included).
+TEST_F(Lv2Ui, APresetFromTheHostRedrawsTheWholeWindow) {
+    HostWindow freshWindow(xvfb->name(), EDITOR_WIDTH, EDITOR_HEIGHT, 0, EDITOR_HEIGHT + 50);
+    for (int p = 1; p < FilterFactoryPresets::COUNT; ++p) {
+        const FilterFactoryPreset& preset = FilterFactoryPresets::presets()[p];
+        const std::vector<float> ports = hostValuesOf(preset.values);
+        auto settle = [&](LV2UI_Handle ui) {
+            for (int round = 0; round < 6; ++round) {
+                idle(ui);
+                sleepMs(25);
+            }
+        };
+        LV2UI_Widget widget = nullptr;
+        LV2UI_Handle shown = open(*window, &widget);
+        ASSERT_NE(shown, nullptr);
+        settle(shown);
+        sendPorts(descriptor, shown, ports);
+        settle(shown);
+        const Picture changed = window->capture(EDITOR_WIDTH, EDITOR_HEIGHT);
+
+        LV2UI_Widget freshWidget = nullptr;
+        LV2UI_Handle fresh = open(freshWindow, &freshWidget);
+        ASSERT_NE(fresh, nullptr);
+        sendPorts(descriptor, fresh, ports);
+        settle(fresh);
+        const Picture expected = freshWindow.capture(EDITOR_WIDTH, EDITOR_HEIGHT);
+        descriptor->cleanup(fresh);
+        descriptor->cleanup(shown);
+        EXPECT_EQ(countMismatches(expected, changed, 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT, 0), 0)
+            << preset.name << ": "
+            << describeFirstMismatch(expected, changed, 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT, 0);
+    }
 }
 
 }  // namespace
