@@ -175,6 +175,29 @@ INSTANTIATE_TEST_SUITE_P(
                       CurveCase{"EqFreqX10", 2, 1.0f}, CurveCase{"Active", 3, 0.0f}),
     [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
 
+// A window system redraws what a menu or another window uncovered, often a
+// strip of the panel, in the same event pump as the idle that found the
+// settings changed: the rest of the panel must still follow the change.
+TEST_F(WindowFilterEditorLive, TheCurveFollowsAChangeWhenAnExposeCoversPartOfIt) {
+    idle();
+    pictureOf(frame());
+    effect->setParameter(2, 1.0f, false, false);  // a preset turning "EQ Freq x10" on
+    effect->setParameter(0, 0.8f, false, false);
+    editor.getResponseView()->refresh();
+    const CRect panel = VodrinFilterEditor::responsePanelRect();
+    frame().drawRect(nullptr, CRect(panel.left, panel.top, panel.left + 40, panel.top + 12));
+    idle();
+    const Picture shown = pictureOf(frame(), false);
+
+    std::unique_ptr<QNEffect> freshEffect(createQNEffect(2, 0));
+    freshEffect->setParameter(2, 1.0f, false, false);
+    freshEffect->setParameter(0, 0.8f, false, false);
+    VodrinFilterEditor fresh(freshEffect.get(), 1.0);
+    ASSERT_TRUE(fresh.open(OFFSCREEN_WINDOW));
+    const Picture expected = pictureOf(*fresh.getFrame());
+    EXPECT_EQ(differingPixels(expected, shown, panel), 0);
+}
+
 // The brightest curve pixel of a column lies where the response puts it.
 TEST_F(WindowFilterEditorLive, TheCurveLiesAtTheResponseOfTheSettings) {
     effect->setParameter(0, 0.0f, false, false);  // lows up by 6 dB
