@@ -271,6 +271,10 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
             << " ;\n        lv2:symbol " << turtleString(symbolOf(plugin, i))
             << " ;\n        ui:protocol ui:floatProtocol\n    ]";
     }
+    // The window's curve shows the bypass.
+    if (layout.enabled >= 0)
+        out << " ;\n    ui:portNotification [\n        ui:plugin " << iri(lv2PluginUri())
+            << " ;\n        lv2:symbol \"enabled\" ;\n        ui:protocol ui:floatProtocol\n    ]";
     out << " .\n";
     return out.str();
 }
