@@ -94,6 +94,20 @@ TEST(PluginModel, WordsAnyValueWithoutTouchingTheSettings) {
         EXPECT_EQ(plugin->getParameter(i), plugin->getEffect().getParameterDefault(i));
 }
 
+// With the unit, as a read-out shows it: the unit whole or not at all.
+TEST(PluginModel, TextsWithTheUnitKeepTheUnitWhole) {
+    auto plugin = filter();
+    char text[64] = {};
+    ASSERT_TRUE(plugin->getValueTextWithUnit(1, 0.5f, text, 63));
+    EXPECT_STREQ(text, "230.0 Hz");
+    ASSERT_TRUE(plugin->getValueTextWithUnit(1, 0.5f, text, 7));
+    EXPECT_STREQ(text, "230.0");
+    ASSERT_TRUE(plugin->getValueTextWithUnit(0, 1.0f, text, 63));
+    EXPECT_STREQ(text, "+6.0 dB (+ highs up, - lows up)");
+    ASSERT_TRUE(plugin->getValueTextWithUnit(3, 1.0f, text, 63));
+    EXPECT_STREQ(text, "On");
+}
+
 TEST(PluginModel, ReadsTextsBack) {
     auto plugin = filter();
     struct Case {
