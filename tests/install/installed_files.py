@@ -102,6 +102,28 @@ def check_stripped(files):
                 raise SystemExit(f"{path} is not stripped: it has {section}")
 
 
+def inside_build_tree(path):
+    while path not in ("/", ""):
+        if os.path.isfile(os.path.join(path, "CMakeCache.txt")):
+            return True
+        path = os.path.dirname(path)
+    return False
+
+
+def check_tool_finds_its_plugin(staged, prefix, vst_dir, user_home):
+    """The staged tool, given no plug-in, opens the staged one: the user's copy
+    in a per-user install, the one under its own prefix in a system-wide one."""
+    if user_home is None and (vst_dir != os.path.join(prefix, "lib/vst") or inside_build_tree(staged)):
+        return  # it would find the build tree's or another folder's copy first
+    home = staged + user_home if user_home else os.path.join(os.path.dirname(staged), "empty-home")
+    os.makedirs(home, exist_ok=True)
+    tool = staged + os.path.join(prefix, "bin/vodrin-render")
+    done = subprocess.run([tool, "info"], env=dict(os.environ, HOME=home), cwd="/", capture_output=True, text=True)
+    want = staged + os.path.join(vst_dir, "vodrin-filter.so")
+    if done.returncode != 0 or f"plug-in:        {want} " not in done.stdout:
+        raise SystemExit(f"the staged tool did not open {want}:\n{done.stdout}{done.stderr}")
+
+
 def cmake_install(build, stage, args):
     env = dict(os.environ, DESTDIR=stage)
     done = subprocess.run(["cmake", "--install", build] + args, env=env, capture_output=True, text=True)
@@ -147,6 +169,11 @@ def stage(build, work, prefix_override):
         check_no_tree_paths(everything, [cache["CMAKE_HOME_DIRECTORY"], build])
         if is_on(cache.get("VODRIN_INSTALL_STRIP", "ON")):
             check_stripped(everything)
+        if tools:
+            vst_dir = format_dir("vst")
+            user_home = None if system else os.path.dirname(vst_dir)
+            if system or os.path.basename(vst_dir) == ".vst":
+                check_tool_finds_its_plugin(staged, prefix, vst_dir, user_home)
         if uninstaller:
             # The staged uninstaller alone, run from elsewhere: no build tree involved.
             script = staged + os.path.join(prefix, "lib/vodrin/uninstall.cmake")

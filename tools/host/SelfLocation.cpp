@@ -16,6 +16,13 @@ std::string executableFolder() {
     return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
 }
 
+std::string installPrefix() {
+    const std::string folder = executableFolder();
+    const size_t slash = folder.rfind('/');
+    if (folder.empty() || folder == "/" || slash == std::string::npos) return "";
+    return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
 std::string buildTreeAbove(const std::string& folder) {
     std::string dir = folder;
     while (!dir.empty()) {

@@ -62,7 +62,9 @@ std::string findAllocProbeLibrary() {
     if (dir.empty()) return "";
     // Installed: <prefix>/lib/vodrin beside <prefix>/bin; in a build tree
     // (the tool's or a test's): tools/validate in that tree.
-    std::vector<std::string> candidates = {dir + "/" + name, dir + "/../lib/vodrin/" + name};
+    std::vector<std::string> candidates = {dir + "/" + name};
+    const std::string prefix = host::installPrefix();
+    if (!prefix.empty()) candidates.push_back(prefix + "/lib/vodrin/" + name);
     const std::string tree = host::buildTreeAbove(dir);
     if (!tree.empty()) candidates.push_back(tree + "/tools/validate/" + name);
     for (const std::string& candidate : candidates)

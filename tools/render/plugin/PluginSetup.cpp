@@ -36,12 +36,10 @@ std::string resolvePluginPath(const std::string& given) {
     std::vector<std::string> candidates;
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         candidates.push_back(std::string(home) + "/.vst/" + file);
-    const std::string self = vodrin::host::executableFolder();
-    if (!self.empty()) {
-        const std::string tree = vodrin::host::buildTreeAbove(self);
-        if (!tree.empty()) candidates.push_back(tree + "/vst/" + file);
-        candidates.push_back(self + "/../lib/vst/" + file);
-    }
+    const std::string tree = vodrin::host::buildTreeAbove(vodrin::host::executableFolder());
+    if (!tree.empty()) candidates.push_back(tree + "/vst/" + file);
+    const std::string prefix = vodrin::host::installPrefix();
+    if (!prefix.empty()) candidates.push_back(prefix + "/lib/vst/" + file);
     candidates.push_back("/usr/local/lib/vst/" + file);
     candidates.push_back("/usr/lib/vst/" + file);
     for (const std::string& candidate : candidates)
