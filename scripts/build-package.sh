@@ -30,7 +30,8 @@ changes=$(ls "$out"/vodrin-filter_"$version"_*.changes)
 lintian --fail-on error,warning --display-info "$changes"
 echo "lintian: no error, no warning"
 
-python3 "$tree/tests/install/installed_files.py" deb "$out/vodrin-filter_${version}_amd64.deb"
+python3 "$tree/tests/install/installed_files.py" deb "$out/vodrin-filter_${version}_amd64.deb" \
+  --tree "$src" --tree "$tree"
 ls "$out/vodrin-filter-dbgsym_${version}_amd64.deb" >/dev/null
 # Any prefix: the package's build tree installed for all users under /opt/vodrin.
 python3 "$tree/tests/install/installed_files.py" stage "$src/obj-x86_64-linux-gnu" "$out/opt-stage" \

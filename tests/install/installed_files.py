@@ -8,7 +8,8 @@
       no path of the source or build tree in any of them (what `strings` would
       show) and, when the build strips, no symbol table; then runs the staged
       uninstaller, which must leave no file and no folder of ours.
-  installed_files.py deb FILE.deb       the package holds exactly the list
+  installed_files.py deb FILE.deb [--tree DIR]...
+      the package holds exactly the list, stripped, with no path of DIR in it
   installed_files.py installed PACKAGE  dpkg's record and the disk agree with the list
   installed_files.py removed            nothing of the list is left under /usr
 """
@@ -17,6 +18,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Every other <where> in the list is a plug-in format with its own folder.
@@ -203,12 +205,17 @@ def package_files():
                     ["formats", "prefix", "package"])
 
 
-def deb(path):
+def deb(path, trees):
     listing = subprocess.run(["dpkg-deb", "--fsys-tarfile", path], capture_output=True, check=True).stdout
     names = subprocess.run(["tar", "-t", "--exclude=*/"], input=listing, capture_output=True, check=True).stdout
     files = sorted("/" + os.path.normpath(n) for n in names.decode().split("\n") if n and not n.endswith("/"))
     compare(os.path.basename(path), files, package_files())
-    print(f"{os.path.basename(path)} holds exactly installed-files.txt")
+    # The tree the package was built from appears in none of its files.
+    with tempfile.TemporaryDirectory() as unpacked:
+        subprocess.run(["dpkg-deb", "-x", path, unpacked], check=True)
+        check_no_tree_paths(files_under(unpacked), [os.path.abspath(t) for t in trees])
+        check_stripped(files_under(unpacked))
+    print(f"{os.path.basename(path)} holds exactly installed-files.txt, stripped, without a path of {' or '.join(trees)}")
 
 
 def installed(package):
@@ -242,14 +249,16 @@ def main():
     s.add_argument("build")
     s.add_argument("work")
     s.add_argument("--prefix")
-    sub.add_parser("deb").add_argument("file")
+    d = sub.add_parser("deb")
+    d.add_argument("file")
+    d.add_argument("--tree", action="append", default=[], help="a tree the package was built from")
     sub.add_parser("installed").add_argument("package")
     sub.add_parser("removed")
     a = parser.parse_args()
     if a.command == "stage":
         stage(a.build, a.work, a.prefix)
     elif a.command == "deb":
-        deb(a.file)
+        deb(a.file, a.tree)
     elif a.command == "installed":
         installed(a.package)
     else:
