@@ -89,7 +89,8 @@ if(NOT VODRIN_INSTALL_SYSTEM)
         \"run the install as that user, or configure with -DVODRIN_INSTALL_SYSTEM=ON to install for all users.\")
     endif()
     # --prefix would move the tool and leave the plug-ins in the home folder.
-    if(NOT \"\${CMAKE_INSTALL_PREFIX}\" STREQUAL \"${CMAKE_INSTALL_PREFIX}\")
+    string(REGEX REPLACE \"(.)/+$\" \"\\\\1\" vodrin_asked \"\${CMAKE_INSTALL_PREFIX}\")
+    if(NOT vodrin_asked STREQUAL \"${CMAKE_INSTALL_PREFIX}\")
       message(FATAL_ERROR \"This build installs per user under ${CMAKE_INSTALL_PREFIX} and \"
         \"${VODRIN_USER_HOME}/.vst, .lv2, .vst3; to install everything under \${CMAKE_INSTALL_PREFIX}, \"
         \"configure with -DVODRIN_INSTALL_SYSTEM=ON -DCMAKE_INSTALL_PREFIX=\${CMAKE_INSTALL_PREFIX}.\")
