@@ -2,7 +2,9 @@
 #include "FileIdentity.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "StandardOutput.h"
 #include "UsageError.h"
 
 namespace vodrin::render {
@@ -23,9 +25,17 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-Identity identityOf(const std::string& path) {
+// `standardFd` is the descriptor "-" stands for: standard input for reads, output for writes.
+Identity identityOf(const std::string& path, int standardFd) {
     Identity identity;
     struct stat info {};
+    if (namesStandardStream(path)) {
+        if (fstat(standardFd, &info) != 0) return identity;
+        identity.exists = true;
+        identity.dev = info.st_dev;
+        identity.ino = info.st_ino;
+        return identity;
+    }
     if (!path.empty() && stat(path.c_str(), &info) == 0) {
         identity.exists = true;
         identity.dev = info.st_dev;
@@ -57,11 +67,11 @@ void checkFileUses(const std::vector<FileUse>& reads, const std::vector<FileUse>
     std::vector<Identity> readIds, writeIds;
     for (const FileUse& use : reads) {
         // A file to be read that is missing clashes with nothing; reading it reports it.
-        Identity identity = identityOf(use.path);
+        Identity identity = identityOf(use.path, STDIN_FILENO);
         identity.folderKnown = false;
         readIds.push_back(identity);
     }
-    for (const FileUse& use : writes) writeIds.push_back(identityOf(use.path));
+    for (const FileUse& use : writes) writeIds.push_back(identityOf(use.path, STDOUT_FILENO));
     for (size_t w = 0; w < writes.size(); ++w) {
         for (size_t r = 0; r < reads.size(); ++r)
             if (sameFile(writeIds[w], readIds[r]))
