@@ -220,6 +220,21 @@ TEST_F(ToolsStreamFiles, StandardOutputCarriesOnlyTheAudio) {
     }
 }
 
+// Two outputs may share a device (both to /dev/null), not standard output,
+// where their bytes would run into each other.
+TEST_F(ToolsStreamFiles, OnlyADeviceTakesTwoOutputs) {
+    const std::string null = dir.file("null-link");
+    ProcessResult r =
+        tooltest::runRender({"-p", plugin, dir.file("in.wav"), "-o", null, "--save-chunk", null});
+    EXPECT_EQ(r.exitCode, 0) << describe(r);
+    r = tooltest::runRenderPiped({"-p", plugin, dir.file("in.wav"), "-o", "-", "--save-chunk", "-"},
+                                 "", dir.path());
+    EXPECT_EQ(r.exitCode, 2) << describe(r);
+    EXPECT_TRUE(contains(r.err, "name the same file")) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(kindsIn(dir.path()), expectedKinds());
+}
+
 struct StreamInputCase {
     const char* name;
     const char* input;  // "-", "/dev/stdin" or "fifo"

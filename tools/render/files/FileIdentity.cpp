@@ -14,6 +14,7 @@ namespace {
 struct Identity {
     bool exists = false;       // the file itself: dev and ino
     bool folderKnown = false;  // a file still to be made: its folder's dev and ino, and its name
+    bool device = false;       // a character device, which two outputs may share (/dev/null)
     dev_t dev = 0;
     ino_t ino = 0;
     std::string name;
@@ -38,6 +39,7 @@ Identity identityOf(const std::string& path, int standardFd) {
     }
     if (!path.empty() && stat(path.c_str(), &info) == 0) {
         identity.exists = true;
+        identity.device = S_ISCHR(info.st_mode);
         identity.dev = info.st_dev;
         identity.ino = info.st_ino;
         return identity;
@@ -78,7 +80,7 @@ void checkFileUses(const std::vector<FileUse>& reads, const std::vector<FileUse>
                 throw UsageError(named(writes[w]) + " would overwrite " + named(reads[r]) +
                                  ", which this command reads");
         for (size_t other = 0; other < w; ++other)
-            if (sameFile(writeIds[w], writeIds[other]))
+            if (!writeIds[w].device && sameFile(writeIds[w], writeIds[other]))
                 throw UsageError(named(writes[other]) + " and " + named(writes[w]) +
                                  " name the same file; give each output its own");
     }
