@@ -131,6 +131,9 @@ protected:
     void SetUp() override {
         signal(SIGPIPE, SIG_IGN);
         ASSERT_TRUE(devNullIsADevice());
+        // The tool's temporary files for streams go here, where the test sees them.
+        ASSERT_EQ(mkdir(scratch.c_str(), 0700), 0);
+        setenv("TMPDIR", scratch.c_str(), 1);
         tooltest::writeAudio(dir.file("in.wav"), tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2,
                                                                 44100, kFrames, 440.0, 0.3));
         // The reference: what the same render writes into a regular file.
@@ -151,12 +154,17 @@ protected:
         else
             std::filesystem::create_symlink("/dev/null", dir.file("null-link"));
     }
-    void TearDown() override { EXPECT_TRUE(devNullIsADevice()) << "/dev/null was replaced"; }
+    void TearDown() override {
+        EXPECT_TRUE(devNullIsADevice()) << "/dev/null was replaced";
+        EXPECT_EQ(tooltest::listDirectory(scratch), std::vector<std::string>{})
+            << "temporary files were left in $TMPDIR";
+        unsetenv("TMPDIR");
+    }
 
     std::map<std::string, std::string> expectedKinds() const {
         std::map<std::string, std::string> kinds = {
             {"fifo", "fifo"},     {"fifo-link", "link to fifo"}, {"in.wav", "file"},
-            {"ref.flac", "file"}, {"ref.wav", "file"},
+            {"ref.flac", "file"}, {"ref.wav", "file"},           {"tmp", "other"},
         };
         kinds["null-link"] = "link to null";
         if (tooltest::fileExists(dir.file("null"))) kinds["null"] = "char";
@@ -164,6 +172,7 @@ protected:
     }
 
     TempDir dir;
+    const std::string scratch = dir.file("tmp");
     const std::string plugin = tooltest::fixturePlugin("good");
     std::map<std::string, std::string> reference;
 };
