@@ -149,6 +149,21 @@ struct DeathCase {
     bool observable;  // whether the dying process can still remove its files
 };
 
+// A child the plug-in forks inherits the tool's clean-up; its exit must not
+// take the render's own temporary file away.
+TEST(ToolsRenderFaults, AForkedChildsExitLeavesTheRenderAlone) {
+    TempDir dir;
+    tooltest::writeAudio(dir.file("in.wav"), tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2,
+                                                            44100, 44100, 440.0, 0.3));
+    const std::string choice = "2=" + std::to_string(static_cast<double>(kForkedChildExits) / 4.0);
+    const ProcessResult r =
+        runRender({"-p", tooltest::fixturePlugin("dying"), dir.file("in.wav"), "-o",
+                   dir.file("out.wav"), "--block", "64", "--param", choice});
+    EXPECT_EQ(r.exitCode, 0) << describe(r);
+    EXPECT_EQ(tooltest::readAudio(dir.file("out.wav")).frames(), 44100);
+    EXPECT_EQ(tooltest::listDirectory(dir.path()), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
 class ToolsPluginDeath : public ::testing::TestWithParam<DeathCase> {};
 
 // The plug-in ends the process midway. The old output stays; the temporary

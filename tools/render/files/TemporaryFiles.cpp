@@ -30,6 +30,9 @@ constexpr size_t kPathBytes = 4096;
 char gTemporaryPaths[kSlots][kPathBytes];
 std::atomic<bool> gSlotInUse[kSlots];
 std::once_flag gCleanupInstalled;
+// The process the files belong to: a child a plug-in forks inherits the
+// handlers and the slots, but must not remove its parent's files.
+pid_t gOwner = 0;
 
 // Every signal whose default action ends the process. The faults among them
 // come from a crashing plug-in as often as from the tool.
@@ -47,6 +50,7 @@ constexpr size_t kRandomChars = 6;  // mkstemp's XXXXXX
 constexpr size_t kLongestNamePart = 200;
 
 void removeRegistered() {
+    if (getpid() != gOwner) return;
     for (int slot = 0; slot < kSlots; ++slot)
         if (gSlotInUse[slot].load()) unlink(gTemporaryPaths[slot]);
 }
@@ -70,6 +74,7 @@ extern "C" void removeTemporariesAtExit() {
 }
 
 void installCleanup() {
+    gOwner = getpid();
     stack_t alternate{};
     alternate.ss_sp = gSignalStack;
     alternate.ss_size = sizeof gSignalStack;
