@@ -41,9 +41,6 @@ std::string symbolOf(QNPlugin& plugin, int32_t index) {
     return infoOf(plugin, index).symbol;
 }
 
-// The licence the project is published under.
-const char* const LICENCE = "http://opensource.org/licenses/isc";
-
 // The LV2 unit of an effect's unit text, or empty. A unit text that says
 // more than its symbol ("dB (+ highs up, - lows up)") becomes a unit of its
 // own that renders the whole text.
@@ -211,9 +208,11 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
     out << iri(lv2PluginUri()) << "\n"
         << "    a lv2:Plugin" << (pluginClass.empty() ? "" : " , lv2:" + pluginClass)
         << " , doap:Project ;\n"
-        << "    doap:name " << turtleString(identity.name) << " ;\n"
+        << "    doap:name " << turtleString(identity.name)
+        << " ;\n"
+        // Everything built from this tree is under the ISC licence (LICENSE).
+        << "    doap:license <http://opensource.org/licenses/isc> ;\n"
         << "    doap:maintainer [ foaf:name " << turtleString(identity.vendor) << " ] ;\n"
-        << "    doap:license " << iri(LICENCE) << " ;\n"
         << (summary.empty() ? ""
                             : "    doap:shortdesc " + turtleString(summary) +
                                   " ;\n    rdfs:comment " + turtleString(summary) + " ;\n")
