@@ -117,8 +117,8 @@ TEST(ToolsResponseWords, LegendInThePluginsWords) {
         {"response", tooltest::fixturePlugin("good"), "-o", dir.file("p.png"), "--length", "1024",
          "--setting", "Gain=0.5", "--setting", "Gain=25 dB,Mix=1", "--csv", dir.file("p.csv")});
     ASSERT_EQ(r.exitCode, 0) << describe(r);
-    EXPECT_TRUE(contains(r.out, "curve 1: Gain 50 dB\n")) << r.out;
-    EXPECT_TRUE(contains(r.out, "curve 2: Gain 25 dB, Mix 100 %\n")) << r.out;
+    EXPECT_TRUE(contains(r.err, "curve 1: Gain 50 dB\n")) << r.err;
+    EXPECT_TRUE(contains(r.err, "curve 2: Gain 25 dB, Mix 100 %\n")) << r.err;
     const std::vector<uint8_t> csv = tooltest::readBytes(dir.file("p.csv"));
     const std::string header(csv.begin(), std::find(csv.begin(), csv.end(), '\n'));
     EXPECT_EQ(header, "frequency_hz,\"Gain=0.5 dB\",\"Gain=25 dB,Mix=1 dB\"");
@@ -132,11 +132,11 @@ TEST(ToolsResponseWords, AlikeLegendsSayTheirSettings) {
         runRender({"response", filter(), "-o", dir.file("p.png"), "--setting", "EQ Gain=0",
                    "--setting", "EQ Gain=1", "--setting", "EQ Gain=0.5"});
     ASSERT_EQ(r.exitCode, 0) << describe(r);
-    const std::string first = tooltest::lineWith(r.out, "curve 1:");
-    const std::string second = tooltest::lineWith(r.out, "curve 2:");
-    EXPECT_NE(first.substr(9), second.substr(9)) << r.out;
-    EXPECT_TRUE(contains(first, "EQ Gain=0")) << r.out;
-    EXPECT_TRUE(contains(r.out, "curve 3: EQ Gain 0.0 dB\n")) << r.out;
+    const std::string first = tooltest::lineWith(r.err, "curve 1:");
+    const std::string second = tooltest::lineWith(r.err, "curve 2:");
+    EXPECT_NE(first.substr(9), second.substr(9)) << r.err;
+    EXPECT_TRUE(contains(first, "EQ Gain=0")) << r.err;
+    EXPECT_TRUE(contains(r.err, "curve 3: EQ Gain 0.0 dB\n")) << r.err;
 }
 
 // --range sets the level axis; its mistakes are command-line errors.

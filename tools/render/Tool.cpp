@@ -48,10 +48,13 @@ std::vector<std::string> commandNames() {
     return names;
 }
 
-// A first word that is no command, names no file and does not look like a
-// file name ("paramss", "screnshot") is a mistyped command, not an input.
-void refuseUnknownCommand(const char* word) {
+// A word that is no command, names no file and does not look like a file
+// name ("paramss", "screnshot") is a mistyped command, not an input: when it
+// comes first, or is near a command's name (after options, it may be the
+// value of an option that was itself mistyped).
+void refuseUnknownCommand(const char* word, bool first) {
     if (word[0] == '-' || pathExists(word) || std::strpbrk(word, "./:") != nullptr) return;
+    if (!first && nearestWord(word, commandNames()).empty()) return;
     throw UsageError("unknown command \"" + std::string(word) + "\"" +
                      didYouMean(word, commandNames()));
 }
@@ -200,7 +203,7 @@ int runTool(int argc, char** argv) {
                 if (takesSeparateValue(word)) ++i;
                 continue;
             }
-            refuseUnknownCommand(argv[i]);
+            refuseUnknownCommand(argv[i], i == 1);
             break;
         }
         helpCall = "vodrin-render render --help";

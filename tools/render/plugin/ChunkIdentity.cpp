@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: ISC
 #include "ChunkIdentity.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vodrin::render {
@@ -20,17 +21,19 @@ uint32_t wordAt(const std::vector<uint8_t>& bytes, size_t at) {
            static_cast<uint32_t>(bytes[at + 2]) << 8 | static_cast<uint32_t>(bytes[at + 3]);
 }
 
-// The parameter IDs of a "Pmtr" chunk, as far as its bytes hold them; false
-// when the header is cut short or its counts do not fit the bytes.
+// The parameter IDs of a "Pmtr" chunk, as many as its bytes hold whole
+// entries of (a cut chunk is the plug-in's to judge); false without the tag.
 bool parameterIds(const std::vector<uint8_t>& chunk, std::vector<uint32_t>& ids) {
-    if (!startsWith(chunk, "Pmtr") || chunk.size() < kHeaderBytes) return false;
-    const uint64_t count = wordAt(chunk, 12);
-    const uint64_t banks = wordAt(chunk, 16);
-    const uint64_t entryBytes = (banks + 1) * kWordBytes;
-    if (count * entryBytes > chunk.size() - kHeaderBytes) return false;
+    if (!startsWith(chunk, "Pmtr")) return false;
     ids.clear();
-    for (uint64_t i = 0; i < count; ++i)
-        ids.push_back(wordAt(chunk, kHeaderBytes + static_cast<size_t>(i * entryBytes)));
+    if (chunk.size() < kHeaderBytes) return true;
+    const uint64_t count = wordAt(chunk, 12);
+    const uint64_t entryBytes = (static_cast<uint64_t>(wordAt(chunk, 16)) + 1) * kWordBytes;
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t at = kHeaderBytes + i * entryBytes;
+        if (at + entryBytes > chunk.size()) break;
+        ids.push_back(wordAt(chunk, static_cast<size_t>(at)));
+    }
     return true;
 }
 
@@ -59,8 +62,10 @@ std::string chunkMismatch(const std::vector<uint8_t>& file, const std::vector<ui
                    (kind ? std::string(" (it is ") + kind + ")" : "");
         }
         std::vector<uint32_t> fileIds;
-        if (!parameterIds(file, fileIds)) return "its \"Pmtr\" header does not fit its size";
-        if (fileIds != ownIds) return "it holds another plug-in's parameters";
+        parameterIds(file, fileIds);
+        const bool sameIds = fileIds.size() <= ownIds.size() &&
+                             std::equal(fileIds.begin(), fileIds.end(), ownIds.begin());
+        if (!sameIds) return "it holds another plug-in's parameters";
         return "";
     }
     if (startsWith(file, "Pmtr")) return "it is another plug-in's \"Pmtr\" chunk";

@@ -13,7 +13,8 @@ namespace vodrin::render {
 
 // "" when `file` may be a chunk of the plug-in whose own chunk is `own`, else
 // why not. For a plug-in whose chunk is tagged "Pmtr", the file must carry the
-// tag and the same parameter IDs in the same order. For any other plug-in
+// tag and the same parameter IDs in the same order (as far as a cut chunk
+// holds them). For any other plug-in
 // only what is plainly no chunk of it is refused: a "Pmtr" chunk (another
 // plug-in's) or an audio or picture file.
 std::string chunkMismatch(const std::vector<uint8_t>& file, const std::vector<uint8_t>& own);

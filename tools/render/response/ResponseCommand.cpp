@@ -115,9 +115,9 @@ int responseCommand(int argc, char** argv) {
         std::fputs(responseUsage().c_str(), stdout);
         return kExitOk;
     }
-    const PictureKind kind = pictureKindOf(options.output);
     const std::string path = resolvePluginPath(options.plugin.plugin);
     checkFileUses({{"the plug-in", path}}, {{"the plot", options.output}, {"--csv", options.csv}});
+    const PictureKind kind = pictureKindOf(options.output);
     ReplacedFile plot(options.output);
     std::unique_ptr<ReplacedFile> csv;
     if (!options.csv.empty()) csv = std::make_unique<ReplacedFile>(options.csv);

@@ -180,12 +180,12 @@ int screenshotCommand(int argc, char** argv) {
         std::fputs(screenshotUsage().c_str(), stdout);
         return kExitOk;
     }
-    const PictureKind kind = pictureKindOf(options.output);
     const std::string path = resolvePluginPath(options.plugin.plugin);
     std::vector<FileUse> reads = {{"the plug-in", path}};
     if (!options.plugin.chunkIn.empty()) reads.push_back({"--chunk", options.plugin.chunkIn});
     checkFileUses(reads,
                   {{"the picture", options.output}, {"--save-chunk", options.plugin.chunkOut}});
+    const PictureKind kind = pictureKindOf(options.output);
     ReplacedFile picture(options.output);
     const std::unique_ptr<ReplacedFile> chunkFile = chunkOutput(options.plugin);
 
