@@ -75,19 +75,22 @@ bool takesSeparateValue(const std::string& word) {
     return false;
 }
 
-// `vodrin-render help [COMMAND]`.
+// `vodrin-render help [COMMAND]`; options given with it change nothing.
 int helpCommand(int argc, char** argv) {
-    if (argc > 2) throw UsageError("help takes one command at most");
-    if (argc < 2 || std::strcmp(argv[1], "help") == 0) {
+    std::vector<char*> words;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-') words.push_back(argv[i]);
+    if (words.size() > 1) throw UsageError("help takes one command at most");
+    if (words.empty() || std::strcmp(words.front(), "help") == 0) {
         std::fputs(usageText().c_str(), stdout);
         return kExitOk;
     }
-    const Subcommand* command = findSubcommand(argv[1]);
+    const Subcommand* command = findSubcommand(words.front());
     if (command == nullptr)
-        throw UsageError("no command named \"" + std::string(argv[1]) + "\"" +
-                         didYouMean(argv[1], commandNames()));
+        throw UsageError("no command named \"" + std::string(words.front()) + "\"" +
+                         didYouMean(words.front(), commandNames()));
     char help[] = "--help";
-    char* arguments[] = {argv[1], help, nullptr};
+    char* arguments[] = {words.front(), help, nullptr};
     return command->run(2, arguments);
 }
 
