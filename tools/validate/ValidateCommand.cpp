@@ -154,10 +154,29 @@ void runLoadCheck(CheckContext& context) {
                                   std::to_string(effect->initialDelay));
 }
 
+// Help text broken into lines of the width the option list's help column leaves.
+std::string wrapped(const std::string& text) {
+    constexpr size_t kWidth = 52;
+    std::string out, line;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line;
+}
+
 }  // namespace
 
 const render::OptionTable& validateOptionTable() {
-    static const std::string groupHelp = "run these groups alone (a comma list): " + groupNames();
+    static const std::string groupHelp =
+        wrapped("run these groups alone (a comma list): " + groupNames());
     static const render::OptionTable table = {
         {"-p", "--plugin", "FILE", "the plug-in (or as the one positional word)"},
         {nullptr, "--strict", nullptr,

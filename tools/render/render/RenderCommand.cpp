@@ -99,12 +99,12 @@ std::string renderUsage() {
            "-o file, in the container its extension names or --format gives\n"
            "(" +
            containerList() +
-           "),\n"
-           "with the input's sample format (or --bits and --float), rate, channel count\n"
-           "and length. Without INPUT the built-in demo\n"
-           "(see vodrin-render demo) is rendered into the -o file. A single positional\n"
-           "word is the plug-in when it names one (.so, .vst3, .lv2, .clap, a folder\n"
-           "or a URI), else the INPUT. render is also run when no command is named.\n"
+           "), with the input's sample format (or --bits\n"
+           "and --float), rate, channel count and length. Without INPUT the built-in\n"
+           "demo (see vodrin-render demo) is rendered into the -o file. A single\n"
+           "positional word is the plug-in when it names one (.so, .vst3, .lv2, .clap,\n"
+           "a folder or a URI), else the INPUT. render is also run when no command is\n"
+           "named.\n"
            "\n" +
            formatOptions(renderOptionTable()) + "\n" + kChannelsHelp;
 }
