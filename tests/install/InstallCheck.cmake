@@ -49,6 +49,14 @@ if(DEFINED LV2_DIR AND NOT LV2_DIR STREQUAL "")
   endforeach()
 endif()
 set(tool "${WORK_DIR}${PREFIX}/${BIN_DIR}/vodrin-render")
+# The tool's man page and bash completion come with it.
+foreach(dir MAN_DIR DATA_DIR)
+  if(NOT IS_ABSOLUTE "${${dir}}")
+    set(${dir} "${PREFIX}/${${dir}}")
+  endif()
+endforeach()
+list(APPEND tool "${WORK_DIR}${MAN_DIR}/man1/vodrin-render.1"
+  "${WORK_DIR}${DATA_DIR}/bash-completion/completions/vodrin-render")
 set(probe "${WORK_DIR}${PREFIX}/lib/vodrin/vodrin-alloc-probe.so")
 
 set(kept "${WORK_DIR}-manifests")
