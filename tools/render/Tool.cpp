@@ -29,8 +29,6 @@ namespace vodrin::render {
 
 namespace {
 
-int helpCommand(int argc, char** argv);
-
 #ifdef VODRIN_HAVE_VALIDATE
 int validateCommand(int argc, char** argv) {
     return vodrinValidateMain(argc, argv);
@@ -73,6 +71,18 @@ bool takesSeparateValue(const std::string& word) {
         if (spec != nullptr) return spec->valueName != nullptr;
     }
     return false;
+}
+
+// The first word among argv[1..argc-1] that is neither an option nor an
+// option's value; -1 when there is none (or only after "--").
+int firstPositional(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--") return -1;
+        if (word.size() < 2 || word[0] != '-') return i;
+        if (takesSeparateValue(word)) ++i;
+    }
+    return -1;
 }
 
 // `vodrin-render help [COMMAND]`; options given with it change nothing.
@@ -135,16 +145,8 @@ const Subcommand* findSubcommand(const std::string& name) {
 }
 
 int commandWordIndex(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--") return -1;
-        if (word.size() >= 2 && word[0] == '-') {
-            if (takesSeparateValue(word)) ++i;
-            continue;
-        }
-        return findSubcommand(word) != nullptr ? i : -1;
-    }
-    return -1;
+    const int at = firstPositional(argc, argv);
+    return at > 0 && findSubcommand(argv[at]) != nullptr ? at : -1;
 }
 
 std::string usageText() {
@@ -199,16 +201,8 @@ int runTool(int argc, char** argv) {
             std::fputs(versionText().c_str(), stdout);
             return kExitOk;
         }
-        for (int i = 1; i < argc; ++i) {
-            const std::string word = argv[i];
-            if (word == "--") break;
-            if (word.size() >= 2 && word[0] == '-') {
-                if (takesSeparateValue(word)) ++i;
-                continue;
-            }
-            refuseUnknownCommand(argv[i], i == 1);
-            break;
-        }
+        const int first = firstPositional(argc, argv);
+        if (first > 0) refuseUnknownCommand(argv[first], first == 1);
         helpCall = "vodrin-render render --help";
         return renderCommand(argc, argv);
     } catch (const UsageError& error) {
