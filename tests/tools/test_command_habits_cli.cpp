@@ -326,6 +326,47 @@ TEST(ToolsHabitsSplitChannels, EachInstanceDelaysItsChannel) {
         }
 }
 
+// A mono plug-in (ZamEQ2 takes one input) on a stereo file: each channel of
+// the result is what a render of that channel alone as a mono file gives.
+TEST(ToolsHabitsSplitChannels, AMonoPluginOnStereoMatchesTwoMonoRenders) {
+    const std::string plugin = tooltest::installedPlugin("ZamEQ2-vst.so");
+    if (plugin.empty()) GTEST_SKIP() << "/usr/lib/vst/ZamEQ2-vst.so is not installed (zam-plugins)";
+    TempDir dir;
+    const Audio stereo =
+        tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100, 6000, 700.0, 0.3);
+    Audio noisy = stereo;
+    for (size_t i = 1; i < noisy.samples.size(); i += 2)  // the right side differs
+        noisy.samples[i] = 0.2 * ((static_cast<int>(i * 7919) % 101) / 50.0 - 1.0);
+    tooltest::writeAudio(dir.file("in.wav"), noisy);
+    for (int c = 0; c < 2; ++c) {
+        Audio mono;
+        mono.format = noisy.format;
+        for (int64_t f = 0; f < noisy.frames(); ++f) mono.samples.push_back(noisy.at(f, c));
+        tooltest::writeAudio(dir.file("in" + std::to_string(c) + ".wav"), mono);
+    }
+    const std::vector<std::string> settings = {"--param", "Boost/Cut 1=6 dB", "--param",
+                                               "Frequency 1=1 kHz"};
+    auto render = [&](const std::string& in, const std::string& out, bool split) {
+        std::vector<std::string> arguments = {"render", plugin, dir.file(in), "-o", dir.file(out)};
+        arguments.insert(arguments.end(), settings.begin(), settings.end());
+        if (split) arguments.push_back("--split-channels");
+        const ProcessResult r = runRender(arguments);
+        EXPECT_EQ(r.exitCode, 0) << describe(r);
+    };
+    render("in.wav", "out.wav", true);
+    render("in0.wav", "out0.wav", false);
+    render("in1.wav", "out1.wav", false);
+    const Audio out = tooltest::readAudio(dir.file("out.wav"));
+    ASSERT_EQ(out.channels, 2);
+    for (int c = 0; c < 2; ++c) {
+        const Audio alone = tooltest::readAudio(dir.file("out" + std::to_string(c) + ".wav"));
+        ASSERT_EQ(alone.frames(), out.frames());
+        for (int64_t f = 0; f < out.frames(); ++f)
+            ASSERT_EQ(out.at(f, c), alone.at(f, 0)) << "channel " << c << " frame " << f;
+    }
+    EXPECT_GT(tooltest::rms(out, 0, 0, out.frames()), 0.05);
+}
+
 struct PictureCase {
     const char* extension;
     std::string signature;
