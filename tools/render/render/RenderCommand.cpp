@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "DemoSignal.h"
 #include "FileIdentity.h"
+#include "FiniteSamples.h"
 #include "HostError.h"
 #include "OutputFormat.h"
 #include "OutputLevel.h"
@@ -62,7 +63,7 @@ void checkFiles(const RenderOptions& options, const std::string& pluginPath,
 std::unique_ptr<AudioFileReader> openInput(const std::string& path, bool allowTruncated) {
     auto reader = std::make_unique<AudioFileReader>(path);
     if (!reader->truncated()) return reader;
-    const std::string what = path + " ends before its header says: it announces " +
+    const std::string what = reader->name() + " ends before its header says: it announces " +
                              std::to_string(reader->announcedFrames()) +
                              " frames, the file holds " + std::to_string(reader->length());
     if (!allowTruncated)
@@ -86,7 +87,14 @@ const char kChannelsHelp[] =
     "\n"
     "Files: no output may be a file the command reads (the input, the plug-in,\n"
     "the chunk) or another output. Each output is written under a temporary\n"
-    "name beside it and takes its name only when complete.\n"
+    "name beside it and takes its name only when complete; standard output, a\n"
+    "FIFO or a device is never replaced: the finished file is copied into it.\n"
+    "A symbolic link in a sticky, world-writable folder (/tmp) is followed\n"
+    "only when it is the user's or the folder owner's.\n"
+    "\n"
+    "NaN and infinity never reach the file: they are written as silence and\n"
+    "counted (the first one's frame and channel are named), or the render\n"
+    "fails with --refuse-non-finite.\n"
     "\n"
     "Status lines go to standard error (none with -q); -v adds every parameter\n"
     "as the plug-in shows it once set up. A render whose output reaches full\n"
@@ -95,12 +103,14 @@ const char kChannelsHelp[] =
 std::string renderUsage() {
     return "Usage: vodrin-render render [PLUGIN] INPUT -o FILE [OPTIONS]\n"
            "       vodrin-render render [PLUGIN] -o FILE [OPTIONS]   (the demo)\n"
-           "Renders INPUT (a WAV, FLAC, AIFF or Ogg file) through the plug-in to the\n"
-           "-o file, in the container its extension names or --format gives\n"
+           "Renders INPUT (a WAV, FLAC, AIFF or Ogg file; - reads standard input)\n"
+           "through the plug-in to the -o file (- is standard output, as WAV unless\n"
+           "--format says), in the container its extension names or --format gives\n"
            "(" +
            containerList() +
            "), with the input's sample format (or --bits\n"
-           "and --float), rate, channel count and length. Without INPUT the built-in\n"
+           "and --float), rate, channel count and length. An input that is a pipe is\n"
+           "read once, whole, before the render. Without INPUT the built-in\n"
            "demo (see vodrin-render demo) is rendered into the -o file. A single\n"
            "positional word is the plug-in when it names one (.so, .vst3, .lv2, .clap,\n"
            "a folder or a URI), else the INPUT. render is also run when no command is\n"
@@ -203,13 +213,16 @@ int renderToFile(const RenderOptions& options, const std::string& input,
     };
 
     LevelReport level;
+    NonFiniteReport nonFinite;
     RenderResult result;
     if (!options.normalize) {
         AudioFileWriter writer(outputFile, outputFormat, channels, rate);
-        LevelMeterSink meter(writer, channels, std::pow(10.0, options.gainDb / 20.0));
+        FiniteSampleSink finite(writer, channels, options.refuseNonFinite, output);
+        LevelMeterSink meter(finite, channels, std::pow(10.0, options.gainDb / 20.0));
         result = run(meter);
         writer.close();
         level = meter.report();
+        nonFinite = finite.report();
     } else {
         // The peak is known only at the end: render into a float scratch file
         // beside the output, then copy it over at the gain that peak asks for.
@@ -225,7 +238,8 @@ int renderToFile(const RenderOptions& options, const std::string& input,
         }
         const double gainDb = level.peak > 0.0 ? options.normalizeDb - peakDbfs(level.peak) : 0.0;
         AudioFileWriter writer(outputFile, outputFormat, channels, rate);
-        LevelMeterSink meter(writer, channels, std::pow(10.0, gainDb / 20.0));
+        FiniteSampleSink finite(writer, channels, options.refuseNonFinite, output);
+        LevelMeterSink meter(finite, channels, std::pow(10.0, gainDb / 20.0));
         AudioFileReader rendered(scratch.temporaryPath());
         std::vector<double> frames(static_cast<size_t>(options.blockSize) *
                                    static_cast<size_t>(channels));
@@ -235,6 +249,7 @@ int renderToFile(const RenderOptions& options, const std::string& input,
         status(verbosity, printed("normalized: peak %.2f dBFS, %+.2f dB of gain",
                                   peakDbfs(level.peak), gainDb));
         level = meter.report();
+        nonFinite = finite.report();
     }
     for (auto& instance : instances) instance->suspend();
     saveChunk(plugin, chunkFile.get());
@@ -245,6 +260,8 @@ int renderToFile(const RenderOptions& options, const std::string& input,
     for (const std::string& warning :
          clippingWarnings(level, clipsAtFullScale(outputFormat), sampleFormatWords(outputFormat)))
         std::fprintf(stderr, "vodrin-render: %s\n", warning.c_str());
+    if (nonFinite.count > 0)
+        std::fprintf(stderr, "vodrin-render: %s\n", nonFiniteWarning(nonFinite).c_str());
     return kExitOk;
 }
 

@@ -39,8 +39,8 @@ const OptionTable& renderOptionTable() {
          "the plug-in (or as the first of two positional words;\n"
          "default: ~/.vst/vodrin-filter.so, then the build tree's)"},
         {"-o", "--output", "FILE",
-         "the output audio file (required; without INPUT the\n"
-         "demo is rendered into it)"},
+         "the output audio file, - for standard output\n"
+         "(required; without INPUT the demo is rendered into it)"},
         kFormatOption,
         kBitsOption,
         kFloatOption,
@@ -58,6 +58,9 @@ const OptionTable& renderOptionTable() {
         {nullptr, "--allow-truncated", nullptr,
          "render an input that ends before its header says\n"
          "(refused otherwise)"},
+        {nullptr, "--refuse-non-finite", nullptr,
+         "fail when the output holds NaN or infinity\n"
+         "(written as silence otherwise)"},
         kQuietOption,
         kVerboseOption,
         kHelpOption,
@@ -70,7 +73,9 @@ const OptionTable& demoOptionTable() {
         {"-p", "--plugin", "PLUGIN",
          "the plug-in (or as the positional PLUGIN; default:\n"
          "~/.vst/vodrin-filter.so, then the build tree's)"},
-        {"-o", "--output", "FILE", "the output audio file (default demo.wav)"},
+        {"-o", "--output", "FILE",
+         "the output audio file, - for standard output\n"
+         "(default demo.wav)"},
         kFormatOption,
         kBitsOption,
         kFloatOption,
@@ -125,6 +130,8 @@ RenderOptions parseRenderOptions(int argc, char** argv, const OptionTable& table
             options.doublePrecision = args.flag();
         } else if (args.is({"--compensate-latency"})) {
             options.compensateLatency = args.flag();
+        } else if (args.is({"--refuse-non-finite"})) {
+            options.refuseNonFinite = args.flag();
         } else if (args.is({"--allow-truncated"})) {
             options.allowTruncated = args.flag();
         } else if (args.is({"--gain"})) {
