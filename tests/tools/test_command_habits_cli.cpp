@@ -200,6 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"validate", "{good}", "--only", "state,"},
                   2,
                   "--only expects GROUP[,GROUP...]"},
+        // The allocation group re-runs the validator for itself: the list
+        // given must not reach that child as a second --only.
+        HabitCase{"ValidatorGroupsInAListRun",
+                  {"validate", "{good}", "--only", "alloc,state"},
+                  0,
+                  "PASS alloc.audio-thread",
+                  true},
         HabitCase{"ValidatorOnlyGivenTwice",
                   {"validate", "{good}", "--only", "state", "--only", "split"},
                   2,
