@@ -114,6 +114,11 @@ TEST(Lv2TurtleData, TheFiltersDataDeclaresWhatHostsLookFor) {
     EXPECT_TRUE(has(data.plugin, "pg:mainInput "));
     EXPECT_TRUE(has(data.plugin, "lv2:designation pg:left"));
     EXPECT_TRUE(has(data.plugin, "lv2:designation lv2:enabled"));
+    // The enabled port comes last, so that every port before it keeps the
+    // index saved sessions know it by: four controls, latency, two in, two out.
+    EXPECT_TRUE(has(data.plugin, "lv2:index 9 ;\n        lv2:symbol \"enabled\""));
+    EXPECT_TRUE(has(data.plugin, "lv2:index 4 ;\n        lv2:symbol \"latency\""));
+    EXPECT_TRUE(has(data.plugin, "lv2:index 8 ;\n        lv2:symbol \"out_r\""));
 }
 
 // An effect without an editor gets no UI at all: no UI in the manifest, none
