@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: ISC
+#include "ClapBackend.h"
+
+#include "LV2HostUnits.h"
+#include "QNPlugin.h"
+
+namespace vodrin::formats {
+
+using namespace clap;
+
+namespace {
+
+constexpr uint32_t CHUNK_TAG = 0x506D7472u;  // "Pmtr"
+
+uint32_t bigEndianWord(const std::vector<uint8_t>& bytes, size_t at) {
+    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) |
+           (uint32_t(bytes[at + 2]) << 8) | uint32_t(bytes[at + 3]);
+}
+
+}  // namespace
+
+ClapFormatInstance::ClapFormatInstance(std::shared_ptr<claphost::ClapModule> module)
+    : clap(std::move(module)), converter(QNPlugin::create(nullptr)) {
+    units = createLV2HostUnits(*converter);
+    for (const clap_param_info& info : clap.parameters())
+        if ((info.flags & CLAP_PARAM_IS_BYPASS) == 0) effectParameters.push_back(info);
+    // Room for many values between blocks: setting them allocates nothing.
+    pending.reserve(256);
+    clap.prepare(44100.0, 1, 1024);
+}
+
+ClapFormatInstance::~ClapFormatInstance() = default;
+
+int ClapFormatInstance::inputCount() {
+    return clap.inputChannels();
+}
+
+int ClapFormatInstance::outputCount() {
+    return clap.outputChannels();
+}
+
+int ClapFormatInstance::parameterCount() {
+    return static_cast<int>(effectParameters.size());
+}
+
+int ClapFormatInstance::latencySamples() {
+    return static_cast<int>(clap.latency());
+}
+
+bool ClapFormatInstance::supportsDouble() {
+    return clap.supportsDouble();
+}
+
+bool ClapFormatInstance::prepare(double sampleRate, int maxBlockFrames) {
+    if (maxBlockFrames < 1) return false;
+    return clap.prepare(sampleRate, 1, static_cast<uint32_t>(maxBlockFrames));
+}
+
+void ClapFormatInstance::release() {
+    clap.release();
+}
+
+void ClapFormatInstance::process(float* const* in, float* const* out, int frames) {
+    clap.process(in, out, frames > 0 ? static_cast<uint32_t>(frames) : 0u, &pending);
+    pending.clear();
+}
+
+void ClapFormatInstance::processDouble(double* const* in, double* const* out, int frames) {
+    clap.processDouble(in, out, frames > 0 ? static_cast<uint32_t>(frames) : 0u, &pending);
+    pending.clear();
+}
+
+clap_id ClapFormatInstance::idOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(effectParameters.size())) return CLAP_INVALID_ID;
+    return effectParameters[static_cast<size_t>(index)].id;
+}
+
+void ClapFormatInstance::setParameter(int index, double normalised) {
+    const clap_id id = idOf(index);
+    if (id == CLAP_INVALID_ID) return;
+    pending.addValue(id, 0, units->toHost(index, static_cast<float>(normalised)));
+}
+
+void ClapFormatInstance::flushPending() {
+    if (pending.empty()) return;
+    clap.flush(&pending);
+    pending.clear();
+}
+
+double ClapFormatInstance::parameter(int index) {
+    flushPending();
+    double plain = 0.0;
+    if (!clap.value(idOf(index), plain)) return 0.0;
+    return units->toNormalised(index, static_cast<float>(plain));
+}
+
+std::string ClapFormatInstance::parameterText(int index) {
+    flushPending();
+    const clap_id id = idOf(index);
+    double plain = 0.0;
+    if (!clap.value(id, plain)) return "";
+    std::string text = clap.valueText(id, plain);
+    char unit[QNParameterInfo::UNIT_LENGTH + 1] = {};
+    converter->getParameterUnit(index, unit, QNParameterInfo::UNIT_LENGTH);
+    const std::string suffix = std::string(" ") + unit;
+    if (unit[0] != 0 && text.size() >= suffix.size() &&
+        text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
+        text.erase(text.size() - suffix.size());
+    return text;
+}
+
+std::vector<uint8_t> ClapFormatInstance::saveState() {
+    flushPending();
+    std::vector<uint8_t> bytes;
+    if (!clap.saveState(bytes)) return {};
+    // The chunk states its own length at byte 8.
+    if (bytes.size() >= 12 && bigEndianWord(bytes, 0) == CHUNK_TAG) {
+        const uint32_t stated = bigEndianWord(bytes, 8);
+        if (stated <= bytes.size()) bytes.resize(stated);
+    }
+    return bytes;
+}
+
+bool ClapFormatInstance::restoreState(const std::vector<uint8_t>& state) {
+    flushPending();
+    return clap.loadState(state);
+}
+
+std::unique_ptr<FormatInstance> ClapFormatBackend::instantiate() {
+    if (module == nullptr) module = claphost::ClapModule::open(path);
+    return std::make_unique<ClapFormatInstance>(module);
+}
+
+std::unique_ptr<FormatBackend> makeClapBackend(const std::string& modulePath) {
+    return std::make_unique<ClapFormatBackend>(modulePath);
+}
+
+}  // namespace vodrin::formats
