@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: ISC
 #include "ClapInstance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -28,7 +29,8 @@ const Extension* hostExtension(const clap_host* host, const char* id) {
 }  // namespace
 
 ClapInstance::ClapInstance(const clap_host* host_, const clap_plugin_descriptor* descriptor)
-    : clapHost(host_), pluginCore(QNPlugin::create(nullptr)) {
+    : clapHost(host_), pluginCore(QNPlugin::create(nullptr)), floatScratch(2 * SCRATCH_FRAMES),
+      doubleScratch(2 * SCRATCH_FRAMES) {
     if (pluginCore == nullptr) throw std::runtime_error("no effect");
     params = std::make_unique<ClapParameters>(*pluginCore);
     editorPart = std::make_unique<ClapEditor>(*this);
@@ -206,37 +208,59 @@ bool ClapInstance::endParameterEdit(int32_t index) {
 }
 
 template <typename Sample>
-void ClapInstance::renderPiece(Sample** inputs, Sample** outputs, uint32_t start, uint32_t count) {
+void ClapInstance::renderPiece(const Channels<Sample>& channels, uint32_t start, uint32_t count) {
+    Sample** outputs = channels.outputs;
     if (outputs == nullptr || count == 0) return;
     const int32_t inputCount =
         pluginCore->getInputCount() * (pluginCore->hasDoubledInputs() ? 2 : 1);
     const int32_t outputCount = pluginCore->getOutputCount();
-    Sample** pieceInputs;
-    Sample** pieceOutputs;
-    if constexpr (sizeof(Sample) == sizeof(float)) {
-        pieceInputs = floatInputs;
-        pieceOutputs = floatOutputs;
-    } else {
-        pieceInputs = doubleInputs;
-        pieceOutputs = doubleOutputs;
-    }
-    if (inputs == nullptr) {
+    const int32_t givenOutputs =
+        channels.outputCount < outputCount ? channels.outputCount : outputCount;
+    Sample** inputs = channels.inputs;
+    if (inputs == nullptr || channels.inputCount < 1) {
         // No input to read: the block is silence, not what the buffers held.
-        for (int32_t c = 0; c < outputCount; ++c)
+        for (int32_t c = 0; c < givenOutputs; ++c)
             if (outputs[c] != nullptr)
                 std::fill(outputs[c] + start, outputs[c] + start + count, Sample(0));
         return;
     }
-    // The core takes at most MAX_BLOCK_SIZE frames a call.
+    Sample** pieceInputs;
+    Sample** pieceOutputs;
+    Sample* copied;
+    Sample* discarded;
+    if constexpr (sizeof(Sample) == sizeof(float)) {
+        pieceInputs = floatInputs;
+        pieceOutputs = floatOutputs;
+        copied = floatScratch.data();
+        discarded = floatScratch.data() + SCRATCH_FRAMES;
+    } else {
+        pieceInputs = doubleInputs;
+        pieceOutputs = doubleOutputs;
+        copied = doubleScratch.data();
+        discarded = doubleScratch.data() + SCRATCH_FRAMES;
+    }
+    // A host that hands fewer channels than the ports have (a mono track):
+    // the missing inputs repeat the last one given, the missing outputs go
+    // to scratch, in pieces the scratch holds. Channels are independent, so
+    // the given ones sound as in a full block.
+    const bool narrow = channels.inputCount < inputCount || channels.outputCount < outputCount;
+    const uint32_t most = narrow ? SCRATCH_FRAMES : static_cast<uint32_t>(QNPlugin::MAX_BLOCK_SIZE);
+    const int32_t lastInput =
+        (channels.inputCount < inputCount ? channels.inputCount : inputCount) - 1;
     for (uint32_t done = 0; done < count;) {
-        uint32_t piece = count - done;
-        if (piece > static_cast<uint32_t>(QNPlugin::MAX_BLOCK_SIZE))
-            piece = static_cast<uint32_t>(QNPlugin::MAX_BLOCK_SIZE);
+        const uint32_t piece = count - done < most ? count - done : most;
         const uint32_t at = start + done;
-        for (int32_t c = 0; c < inputCount; ++c)
-            pieceInputs[c] = inputs[c] != nullptr ? inputs[c] + at : nullptr;
+        for (int32_t c = 0; c < inputCount; ++c) {
+            Sample* given = inputs[c <= lastInput ? c : lastInput];
+            pieceInputs[c] = given != nullptr ? given + at : nullptr;
+        }
+        if (lastInput + 1 < inputCount && pieceInputs[lastInput] != nullptr) {
+            std::copy(pieceInputs[lastInput], pieceInputs[lastInput] + piece, copied);
+            for (int32_t c = lastInput + 1; c < inputCount; ++c) pieceInputs[c] = copied;
+        }
         for (int32_t c = 0; c < outputCount; ++c)
-            pieceOutputs[c] = outputs[c] != nullptr ? outputs[c] + at : nullptr;
+            pieceOutputs[c] =
+                c < givenOutputs ? (outputs[c] != nullptr ? outputs[c] + at : nullptr) : discarded;
         if constexpr (sizeof(Sample) == sizeof(float))
             pluginCore->processFloat(pieceInputs, pieceOutputs, static_cast<int32_t>(piece));
         else
@@ -248,7 +272,7 @@ void ClapInstance::renderPiece(Sample** inputs, Sample** outputs, uint32_t start
 // Events are sorted by time: each applies from its sample on; one that
 // claims an earlier time than the last applies where the block has got to.
 template <typename Sample>
-void ClapInstance::renderBlock(const clap_process& block, Sample** inputs, Sample** outputs,
+void ClapInstance::renderBlock(const clap_process& block, const Channels<Sample>& channels,
                                uint32_t frames) {
     const clap_input_events* in = block.in_events;
     uint32_t count = 0;
@@ -261,26 +285,40 @@ void ClapInstance::renderBlock(const clap_process& block, Sample** inputs, Sampl
         uint32_t at = event->time < position ? position : event->time;
         if (at > frames) at = frames;
         if (at > position) {
-            renderPiece(inputs, outputs, position, at - position);
+            renderPiece(channels, position, at - position);
             position = at;
         }
         applyEvent(event);
     }
-    renderPiece(inputs, outputs, position, frames - position);
+    renderPiece(channels, position, frames - position);
 }
 
 namespace {
 
-// The buffer's channel pointers when it has at least `needed` channels, else null.
+// The buffer's channels (up to the effect's most), or none.
 template <typename Sample>
-Sample** channelsOf(const clap_audio_buffer* buffer, uint32_t count, int32_t needed) {
-    if (buffer == nullptr || count < 1 || needed < 1 ||
-        buffer->channel_count < static_cast<uint32_t>(needed))
-        return nullptr;
-    if constexpr (sizeof(Sample) == sizeof(float))
-        return buffer->data32;
-    else
-        return buffer->data64;
+ClapInstance::Channels<Sample> channelsOf(const clap_audio_buffer* in,
+                                          const clap_audio_buffer* out) {
+    ClapInstance::Channels<Sample> channels;
+    auto pointers = [](const clap_audio_buffer* b) {
+        if constexpr (sizeof(Sample) == sizeof(float))
+            return b->data32;
+        else
+            return b->data64;
+    };
+    auto count = [](const clap_audio_buffer* b) {
+        const uint32_t most = QNEffect::MAX_CHANNELS * 2;
+        return static_cast<int32_t>(b->channel_count < most ? b->channel_count : most);
+    };
+    if (in != nullptr && pointers(in) != nullptr) {
+        channels.inputs = pointers(in);
+        channels.inputCount = count(in);
+    }
+    if (out != nullptr && pointers(out) != nullptr) {
+        channels.outputs = pointers(out);
+        channels.outputCount = count(out);
+    }
+    return channels;
 }
 
 }  // namespace
@@ -300,11 +338,9 @@ int32_t ClapInstance::process(const clap_process* block) {
     const bool doubles = out != nullptr && out->data32 == nullptr && out->data64 != nullptr &&
                          pluginCore->canProcessDouble();
     if (doubles)
-        renderBlock(*block, channelsOf<double>(in, block->audio_inputs_count, inputCount),
-                    channelsOf<double>(out, block->audio_outputs_count, outputCount), frames);
+        renderBlock(*block, channelsOf<double>(in, out), frames);
     else
-        renderBlock(*block, channelsOf<float>(in, block->audio_inputs_count, inputCount),
-                    channelsOf<float>(out, block->audio_outputs_count, outputCount), frames);
+        renderBlock(*block, channelsOf<float>(in, out), frames);
     return CLAP_PROCESS_CONTINUE;
 }
 

@@ -28,6 +28,18 @@ class ClapEditor;
 
 class ClapInstance final : public QNPluginHost {
 public:
+    // The channels a host handed for one block, as many as it gave (to the
+    // effect's most); null when it gave none.
+    template <typename Sample>
+    struct Channels {
+        Sample** inputs = nullptr;
+        int32_t inputCount = 0;
+        Sample** outputs = nullptr;
+        int32_t outputCount = 0;
+    };
+    // Frames of the scratch channels that stand in for channels a host left out.
+    static constexpr uint32_t SCRATCH_FRAMES = 4096;
+
     // Throws std::bad_alloc, and std::runtime_error when there is no effect.
     ClapInstance(const clap::clap_host* host, const clap::clap_plugin_descriptor* descriptor);
     ~ClapInstance() override;
@@ -75,10 +87,10 @@ public:
 
 private:
     template <typename Sample>
-    void renderBlock(const clap::clap_process& process, Sample** inputs, Sample** outputs,
+    void renderBlock(const clap::clap_process& process, const Channels<Sample>& channels,
                      uint32_t frames);
     template <typename Sample>
-    void renderPiece(Sample** inputs, Sample** outputs, uint32_t start, uint32_t count);
+    void renderPiece(const Channels<Sample>& channels, uint32_t start, uint32_t count);
     void applyEvent(const clap::clap_event_header* event);
     void sendEdits(const clap::clap_output_events* out);
     void queueEdit(uint16_t type, int32_t target, double value);
@@ -102,6 +114,9 @@ private:
     float* floatOutputs[QNEffect::MAX_CHANNELS] = {};
     double* doubleInputs[QNEffect::MAX_CHANNELS * 2] = {};
     double* doubleOutputs[QNEffect::MAX_CHANNELS] = {};
+    // One input copy and one output to discard, SCRATCH_FRAMES each.
+    std::vector<float> floatScratch;
+    std::vector<double> doubleScratch;
 };
 
 }  // namespace clapadapter
