@@ -346,14 +346,15 @@ int32_t ClapInstance::process(const clap_process* block) {
 
 bool ClapInstance::saveState(const clap_ostream* stream) {
     if (!onMainThread()) logMisbehaviour("state.save: not on the main thread");
-    return writeWholeStream(stream, stateBytes(*pluginCore));
+    return writeWholeStream(stream, pluginCore->saveStateWithBypass());
 }
 
 bool ClapInstance::loadState(const clap_istream* stream) {
     if (!onMainThread()) logMisbehaviour("state.load: not on the main thread");
     std::vector<uint8_t> bytes;
     if (!readWholeStream(stream, bytes)) return false;
-    if (!restoreStateBytes(*pluginCore, bytes)) return false;
+    if (!pluginCore->restoreStateWithBypass(bytes.data(), static_cast<int32_t>(bytes.size())))
+        return false;
     // The host shows what the state holds.
     if (hostParams != nullptr && hostParams->rescan != nullptr)
         hostParams->rescan(clapHost, CLAP_PARAM_RESCAN_VALUES);

@@ -61,6 +61,7 @@ LV2Adapter::LV2Adapter(std::unique_ptr<QNPlugin> plugin_, const LV2_URID_Map* ma
     controls.assign(static_cast<size_t>(layout.parameters), nullptr);
     appliedControls.assign(static_cast<size_t>(layout.parameters),
                            std::numeric_limits<float>::quiet_NaN());
+    appliedEnabled = std::numeric_limits<float>::quiet_NaN();
     inputs.assign(static_cast<size_t>(layout.inputs), nullptr);
     outputs.assign(static_cast<size_t>(layout.outputs), nullptr);
     if (map != nullptr) {
@@ -74,6 +75,8 @@ LV2Adapter::~LV2Adapter() = default;
 void LV2Adapter::connectPort(uint32_t port, void* data) {
     if (layout.isParameter(port)) {
         controls[port] = static_cast<const float*>(data);
+    } else if (port == static_cast<uint32_t>(layout.enabled)) {
+        enabledPort = static_cast<const float*>(data);
     } else if (port == static_cast<uint32_t>(layout.latency)) {
         latencyPort = static_cast<float*>(data);
     } else if (layout.isInput(port)) {
@@ -101,6 +104,12 @@ void LV2Adapter::applyPortValues() {
         appliedControls[static_cast<size_t>(i)] = value;
         plugin->setParameter(i, units->toNormalised(i, value));
     }
+    // lv2:enabled: 0 bypasses (the input delayed by the latency).
+    if (enabledPort != nullptr && std::isfinite(*enabledPort) && *enabledPort != appliedEnabled) {
+        appliedEnabled = *enabledPort;
+        plugin->setValue(plugin->getBypassIndex(),
+                         units->toNormalised(plugin->getBypassIndex(), appliedEnabled));
+    }
 }
 
 void LV2Adapter::adoptPortValues() {
@@ -109,6 +118,7 @@ void LV2Adapter::adoptPortValues() {
         if (port != nullptr && std::isfinite(*port))
             appliedControls[static_cast<size_t>(i)] = *port;
     }
+    if (enabledPort != nullptr && std::isfinite(*enabledPort)) appliedEnabled = *enabledPort;
 }
 
 void LV2Adapter::run(uint32_t sampleCount) {
@@ -127,15 +137,13 @@ void LV2Adapter::run(uint32_t sampleCount) {
         (channels != plugin->getInputCount() || channels != plugin->getOutputCount()) &&
         !plugin->setChannels(channels, channels))
         channels = 0;
-    // Processing that the core would refuse (not activated) gives silence
-    // rather than what the buffers held.
-    const uint32_t firstPiece = sampleCount < static_cast<uint32_t>(plugin->getBlockSize())
-                                    ? sampleCount
-                                    : static_cast<uint32_t>(plugin->getBlockSize());
-    if (channels > 0 && plugin->getEffect().checkProcessing(static_cast<int32_t>(firstPiece)))
-        processInRuns(channels, sampleCount);
-    else
-        channels = 0;
+    // The core processes any length (in pieces of the block size) and
+    // silences the outputs of a block it refuses (not activated).
+    // A run longer than any block the core takes is no run a host announces
+    // (its maxBlockLength): silence.
+    if (sampleCount > static_cast<uint32_t>(QNPlugin::MAX_BLOCK_SIZE)) channels = 0;
+    if (channels > 0)
+        plugin->processFloat(inputs.data(), outputs.data(), static_cast<int32_t>(sampleCount));
     // Connected outputs beyond the processed channels repeat the first (a
     // mono source on a stereo output), or are silent when nothing was processed.
     for (int32_t c = channels; c < layout.outputs; ++c) {
@@ -146,22 +154,5 @@ void LV2Adapter::run(uint32_t sampleCount) {
         } else {
             std::memset(out, 0, sizeof(float) * sampleCount);
         }
-    }
-}
-
-void LV2Adapter::processInRuns(int32_t channels, uint32_t sampleCount) {
-    // The core takes up to MAX_BLOCK_SIZE frames a call (and cuts them into
-    // blocks itself); a longer run goes through in such calls.
-    float* runInputs[QNEffect::MAX_CHANNELS] = {};
-    float* runOutputs[QNEffect::MAX_CHANNELS] = {};
-    const uint32_t most = static_cast<uint32_t>(QNPlugin::MAX_BLOCK_SIZE);
-    uint32_t frames = 0;
-    for (uint32_t done = 0; done < sampleCount; done += frames) {
-        frames = sampleCount - done < most ? sampleCount - done : most;
-        for (int32_t c = 0; c < channels; ++c) {
-            runInputs[c] = inputs[static_cast<size_t>(c)] + done;
-            runOutputs[c] = outputs[static_cast<size_t>(c)] + done;
-        }
-        plugin->processFloat(runInputs, runOutputs, static_cast<int32_t>(frames));
     }
 }

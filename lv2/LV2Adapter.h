@@ -44,7 +44,6 @@ private:
     // Takes the ports' current values as applied, so that they do not
     // override a state just restored.
     void adoptPortValues();
-    void processInRuns(int32_t channels, uint32_t sampleCount);
 
     std::unique_ptr<QNPlugin> plugin;
     std::unique_ptr<LV2HostUnits> units;
@@ -53,6 +52,8 @@ private:
     // The value last taken from each control port; NaN until the first.
     std::vector<float> appliedControls;
     float* latencyPort = nullptr;
+    const float* enabledPort = nullptr;
+    float appliedEnabled;
     std::vector<float*> inputs;
     std::vector<float*> outputs;
     LV2_URID chunkType = 0;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: ISC
-// An effect's parameters as LV2 control ports carry them: in the units a user
-// reads on a host's own controls. The base class serves any effect: a switch
-// is toggled 0 or 1, a parameter of n steps an integer 0 to n - 1, a
-// continuous one its normalised value; an effect with units of its own (dB,
-// Hz) overrides the conversions for its parameters.
+// An effect's parameters as LV2 control ports carry them: the plain values
+// of the core's parameter model (a switch 0 or 1, a stepped parameter its step
+// number, a continuous one its value in its unit). The bypass travels as the
+// lv2:enabled port, which is its inverse: 1 processes, 0 bypasses.
 #pragma once
 
 #include <cstdint>
@@ -23,21 +22,16 @@ struct LV2PortRange {
 class LV2HostUnits {
 public:
     explicit LV2HostUnits(QNPlugin& plugin);
-    virtual ~LV2HostUnits();
 
-    // Range, default and hints of a parameter's port, in host units.
-    virtual LV2PortRange range(int32_t index);
+    // Range, default and hints of a model parameter's port, in host units.
+    LV2PortRange range(int32_t index);
     // Host value of a normalised value, and back. toNormalised accepts any
     // float (out of range, infinite, NaN) and answers a value in [0, 1].
-    virtual float toHost(int32_t index, float normalised);
-    virtual float toNormalised(int32_t index, float hostValue);
+    float toHost(int32_t index, float normalised);
+    float toNormalised(int32_t index, float hostValue);
 
-protected:
-    // Steps of a stepped parameter (2 or more), else 0.
-    int32_t stepCount(int32_t index);
-
+private:
     QNPlugin& plugin;
 };
 
-// Defined once per effect built as LV2: its units, or the base class's.
 std::unique_ptr<LV2HostUnits> createLV2HostUnits(QNPlugin& plugin);

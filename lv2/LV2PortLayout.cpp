@@ -14,6 +14,7 @@ LV2PortLayout LV2PortLayout::of(QNPlugin& plugin) {
     layout.firstOutput = layout.firstInput + layout.inputs;
     layout.outputs = plugin.getMaxOutputs();
     layout.count = layout.firstOutput + layout.outputs;
+    if (plugin.getBypassIndex() >= 0) layout.enabled = layout.count++;
     return layout;
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: ISC
 // The ports of an effect's LV2 plug-in, in index order: one control input per
 // parameter (port index = parameter index), the latency output, the audio
-// inputs, the audio outputs. The DSP, the UI and the Turtle writer all number
-// ports through this, so the three never disagree.
+// inputs, the audio outputs and, for an effect that can be bypassed, the
+// lv2:enabled control last (so that the ports before it keep their indices). The DSP, the UI and
+// the Turtle writer all number ports through this, so the three never disagree.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ struct LV2PortLayout {
     int32_t inputs = 0;
     int32_t firstOutput = 0;
     int32_t outputs = 0;
+    int32_t enabled = -1;  // the lv2:enabled port, or -1
     int32_t count = 0;
 
     // As many inputs and outputs as the plug-in core negotiated at most.

@@ -10,7 +10,8 @@
 
 VSTAdapter::VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect> wrappedEffect)
     : AudioEffectX(audioMaster, 1, wrappedEffect->getParameterCount()),
-      plugin(std::make_unique<QNPlugin>(std::move(wrappedEffect), getQNPluginIdentity(), this)) {
+      plugin(std::make_unique<QNPlugin>(std::move(wrappedEffect), getQNPluginIdentity(), this,
+                                        getQNEffectDescription())) {
     setUniqueID(plugin->getIdentity().uniqueID);
     setInitialDelay(plugin->getLatency());
     cEffect.numInputs = plugin->getHostInputCount();

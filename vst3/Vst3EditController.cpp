@@ -43,7 +43,8 @@ tresult Vst3EditController::queryInterface(TUIDPtr iid, void** obj) {
                        {{FUnknown_iid, controller},
                         {IPluginBase_iid, controller},
                         {IEditController_iid, controller},
-                        {IEditController2_iid, static_cast<IEditController2*>(this)}});
+                        {IEditController2_iid, static_cast<IEditController2*>(this)},
+                        {IUnitInfo_iid, static_cast<IUnitInfo*>(this)}});
 }
 
 tresult Vst3EditController::initialize(FUnknown*) {
@@ -78,101 +79,103 @@ tresult Vst3EditController::getParameterInfo(int32 paramIndex, ParameterInfo* in
     return parameters->describe(paramIndex, *info) ? kResultOk : kInvalidArgument;
 }
 
-bool Vst3EditController::displayText(int32_t target, float value, char* text, int32_t length) {
-    if (target == Vst3Parameters::BYPASS) {
-        std::strcpy(text, value >= 0.5f ? "On" : "Off");
-        return true;
-    }
-    if (plugin->getParameterDisplayForValue(target, value, text, length)) return true;
-    if (plugin->getParameter(target) == value) {
-        plugin->getParameterDisplay(target, text, length);
-        return true;
-    }
-    // The effect words only the value in force: a second core, set to the
-    // controller's values and then this one, words any other.
-    if (textPlugin == nullptr) {
-        textPlugin = QNPlugin::create(nullptr);
-        if (textPlugin == nullptr) return false;
-    }
-    for (int32_t i = 0; i < plugin->getParameterCount(); ++i)
-        textPlugin->setParameter(i, plugin->getParameter(i));
-    textPlugin->setParameter(target, value);
-    textPlugin->getParameterDisplay(target, text, length);
-    return true;
+int32_t Vst3EditController::modelIndexOf(ParamID id) {
+    const int32_t target = parameters->targetOf(id);
+    if (target == Vst3Parameters::BYPASS) return plugin->getBypassIndex();
+    return target == Vst3Parameters::UNKNOWN ? -1 : target;
 }
 
+int32_t Vst3EditController::presetOf(double normalised) {
+    const int32_t last = plugin->getPresetCount() - 1;
+    const double value = clampNormalised(normalised);
+    if (last <= 0 || value < 0.0) return 0;
+    return static_cast<int32_t>(std::floor(value * last + 0.5));
+}
+
+// Texts, plain values and text-to-value are the core's model, for any value.
 tresult Vst3EditController::getParamStringByValue(ParamID id, ParamValue valueNormalized,
                                                   char16* string) {
     if (string == nullptr) return kInvalidArgument;
-    int32_t target = parameters->targetOf(id);
-    double value = clampNormalised(valueNormalized);
-    if (target == Vst3Parameters::UNKNOWN || value < 0.0) return kInvalidArgument;
-    try {
-        char text[PARAMETER_TEXT_LENGTH + 1] = {};
-        if (!displayText(target, static_cast<float>(value), text, PARAMETER_TEXT_LENGTH))
-            return kResultFalse;
-        copyToUtf16(string, 128, text);
+    if (id == PROGRAM_PARAMETER_ID && plugin->getPresetCount() > 0) {
+        if (clampNormalised(valueNormalized) < 0.0) return kInvalidArgument;
+        copyToUtf16(string, 128, plugin->getPresetName(presetOf(valueNormalized)));
         return kResultOk;
-    } catch (...) {
-        return kOutOfMemory;
     }
+    const int32_t index = modelIndexOf(id);
+    const double value = clampNormalised(valueNormalized);
+    if (index < 0 || value < 0.0) return kInvalidArgument;
+    char text[PARAMETER_TEXT_LENGTH + 1] = {};
+    if (!plugin->getValueText(index, static_cast<float>(value), text, PARAMETER_TEXT_LENGTH))
+        return kResultFalse;
+    copyToUtf16(string, 128, text);
+    return kResultOk;
 }
 
 tresult Vst3EditController::getParamValueByString(ParamID id, char16* string,
                                                   ParamValue* valueNormalized) {
     if (string == nullptr || valueNormalized == nullptr) return kInvalidArgument;
-    int32_t target = parameters->targetOf(id);
-    if (target == Vst3Parameters::UNKNOWN) return kInvalidArgument;
+    const int32_t index = modelIndexOf(id);
+    if (index < 0 && id != PROGRAM_PARAMETER_ID) return kInvalidArgument;
     try {
-        // Stepped parameters are read back by the texts of their steps.
-        std::string wanted = utf16ToUtf8(string, 128);
-        int32_t steps = parameters->stepsOf(target);
-        if (steps < 2) return kResultFalse;
-        for (int32_t s = 0; s < steps; ++s) {
-            float value = static_cast<float>(s) / static_cast<float>(steps - 1);
-            char text[PARAMETER_TEXT_LENGTH + 1] = {};
-            if (displayText(target, value, text, PARAMETER_TEXT_LENGTH) && wanted == text) {
-                *valueNormalized = value;
-                return kResultOk;
+        const std::string wanted = utf16ToUtf8(string, 128);
+        float value = 0.0f;
+        if (id == PROGRAM_PARAMETER_ID) {
+            const int32_t count = plugin->getPresetCount();
+            for (int32_t p = 0; p < count; ++p) {
+                if (wanted == plugin->getPresetName(p)) {
+                    *valueNormalized = count > 1 ? static_cast<double>(p) / (count - 1) : 0.0;
+                    return kResultOk;
+                }
             }
+            return kResultFalse;
         }
-        return kResultFalse;
+        if (!plugin->readValueText(index, wanted.c_str(), &value)) return kResultFalse;
+        *valueNormalized = value;
+        return kResultOk;
     } catch (...) {
         return kOutOfMemory;
     }
 }
 
-// Plain values: the step number of a stepped parameter, the normalised value itself otherwise.
 ParamValue Vst3EditController::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
-    int32_t steps = parameters->stepsOf(parameters->targetOf(id));
-    double value = clampNormalised(valueNormalized);
-    if (value < 0.0) return 0.0;
-    return steps >= 2 ? std::floor(value * (steps - 1) + 0.5) : value;
+    if (id == PROGRAM_PARAMETER_ID) return presetOf(valueNormalized);
+    const int32_t index = modelIndexOf(id);
+    const double value = clampNormalised(valueNormalized);
+    if (index < 0 || value < 0.0) return 0.0;
+    return plugin->toPlain(index, static_cast<float>(value));
 }
 
 ParamValue Vst3EditController::plainParamToNormalized(ParamID id, ParamValue plainValue) {
-    int32_t steps = parameters->stepsOf(parameters->targetOf(id));
-    if (!std::isfinite(plainValue)) return 0.0;
-    double value = steps >= 2 ? plainValue / (steps - 1) : plainValue;
-    return clampNormalised(value);
+    if (id == PROGRAM_PARAMETER_ID) {
+        const int32_t last = plugin->getPresetCount() - 1;
+        if (last <= 0 || !std::isfinite(plainValue)) return 0.0;
+        return clampNormalised(std::floor(plainValue + 0.5) / last);
+    }
+    const int32_t index = modelIndexOf(id);
+    if (index < 0 || !std::isfinite(plainValue)) return 0.0;
+    return plugin->toNormalised(index, plainValue);
 }
 
 ParamValue Vst3EditController::getParamNormalized(ParamID id) {
-    int32_t target = parameters->targetOf(id);
-    if (target == Vst3Parameters::BYPASS) return bypassValue;
-    if (target == Vst3Parameters::UNKNOWN) return 0.0;
-    return plugin->getParameter(target);
+    if (id == PROGRAM_PARAMETER_ID) return programValue;
+    const int32_t index = modelIndexOf(id);
+    return index < 0 ? 0.0 : plugin->getValue(index);
 }
 
 tresult Vst3EditController::setParamNormalized(ParamID id, ParamValue value) {
-    int32_t target = parameters->targetOf(id);
-    double v = clampNormalised(value);
-    if (target == Vst3Parameters::UNKNOWN || v < 0.0) return kInvalidArgument;
-    if (target == Vst3Parameters::BYPASS) {
-        bypassValue = v >= 0.5 ? 1.0 : 0.0;
+    // A preset chosen: its values are the controller's now, and the host
+    // reads them again; the processor loads it from the same change.
+    if (id == PROGRAM_PARAMETER_ID && plugin->getPresetCount() > 0) {
+        if (clampNormalised(value) < 0.0) return kInvalidArgument;
+        programValue = clampNormalised(value);
+        plugin->applyPreset(presetOf(programValue));
+        if (handler != nullptr) handler->restartComponent(kParamValuesChanged);
         return kResultOk;
     }
-    plugin->setParameter(target, static_cast<float>(v));
+    const int32_t index = modelIndexOf(id);
+    const double v = clampNormalised(value);
+    if (index < 0 || v < 0.0) return kInvalidArgument;
+    plugin->setValue(index, static_cast<float>(v));
     return kResultOk;
 }
 
@@ -224,6 +227,71 @@ bool Vst3EditController::beginParameterEdit(int32_t index) {
 bool Vst3EditController::endParameterEdit(int32_t index) {
     ParamID id = parameters->idOf(index);
     return handler != nullptr && id != kNoParamId && handler->endEdit(id) == kResultOk;
+}
+
+int32 Vst3EditController::getUnitCount() {
+    return 1;
+}
+
+tresult Vst3EditController::getUnitInfo(int32 unitIndex, UnitInfo* info) {
+    if (info == nullptr || unitIndex != 0) return kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    info->id = kRootUnitId;
+    info->parentUnitId = kNoParentUnitId;
+    copyToUtf16(info->name, 128, "Root");
+    info->programListId = plugin->getPresetCount() > 0 ? FACTORY_PROGRAM_LIST_ID : kNoProgramListId;
+    return kResultOk;
+}
+
+int32 Vst3EditController::getProgramListCount() {
+    return plugin->getPresetCount() > 0 ? 1 : 0;
+}
+
+tresult Vst3EditController::getProgramListInfo(int32 listIndex, ProgramListInfo* info) {
+    if (info == nullptr || listIndex != 0 || getProgramListCount() == 0) return kInvalidArgument;
+    std::memset(info, 0, sizeof *info);
+    info->id = FACTORY_PROGRAM_LIST_ID;
+    copyToUtf16(info->name, 128, "Factory Presets");
+    info->programCount = plugin->getPresetCount();
+    return kResultOk;
+}
+
+tresult Vst3EditController::getProgramName(ProgramListID listId, int32 programIndex, char16* name) {
+    const char* preset = plugin->getPresetName(programIndex);
+    if (name == nullptr || listId != FACTORY_PROGRAM_LIST_ID || preset == nullptr)
+        return kInvalidArgument;
+    copyToUtf16(name, 128, preset);
+    return kResultOk;
+}
+
+tresult Vst3EditController::getProgramInfo(ProgramListID, int32, FIDString, char16*) {
+    return kResultFalse;
+}
+
+tresult Vst3EditController::hasProgramPitchNames(ProgramListID, int32) {
+    return kResultFalse;
+}
+
+tresult Vst3EditController::getProgramPitchName(ProgramListID, int32, int16, char16*) {
+    return kResultFalse;
+}
+
+UnitID Vst3EditController::getSelectedUnit() {
+    return kRootUnitId;
+}
+
+tresult Vst3EditController::selectUnit(UnitID unitId) {
+    return unitId == kRootUnitId ? kResultOk : kInvalidArgument;
+}
+
+tresult Vst3EditController::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID* unitId) {
+    if (unitId == nullptr) return kInvalidArgument;
+    *unitId = kRootUnitId;
+    return kResultOk;
+}
+
+tresult Vst3EditController::setUnitProgramData(int32, int32, IBStream*) {
+    return kNotImplemented;
 }
 
 // The host's run loop already gives the editor its time.

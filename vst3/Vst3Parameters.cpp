@@ -8,16 +8,14 @@ namespace vst3adapter {
 using namespace vst3;
 
 Vst3Parameters::Vst3Parameters(QNPlugin& plugin) {
-    std::vector<QNParameterInfo> infos;
-    for (int32_t i = 0; i < plugin.getParameterCount(); ++i) {
-        QNParameterInfo info;
-        if (plugin.getParameterInfo(i, info)) infos.push_back(info);
-    }
-    for (const QNParameterInfo& p : infos) {
+    for (int32_t i = 0; i < plugin.getModelParameterCount(); ++i) {
+        QNParameterInfo p;
+        if (!plugin.getParameterInfo(i, p)) continue;
+        const bool bypass = p.designation == QNParameterDesignation::BYPASS;
         Entry e{};
         // IDs live in 0..0x7FFFFFFF.
-        e.id = static_cast<ParamID>(p.id) & 0x7FFFFFFFu;
-        e.target = p.index;
+        e.id = bypass ? BYPASS_PARAMETER_ID : static_cast<ParamID>(p.id) & 0x7FFFFFFFu;
+        e.target = bypass ? BYPASS : p.index;
         e.info.id = e.id;
         copyToUtf16(e.info.title, 128, p.name);
         copyToUtf16(e.info.shortTitle, 128, p.shortName);
@@ -25,21 +23,22 @@ Vst3Parameters::Vst3Parameters(QNPlugin& plugin) {
         e.info.stepCount = p.stepCount >= 2 ? p.stepCount - 1 : 0;
         e.info.defaultNormalizedValue = p.defaultValue;
         e.info.unitId = kRootUnitId;
-        e.info.flags = (p.automatable ? kCanAutomate : 0) | (p.stepCount >= 2 ? kIsList : 0);
+        e.info.flags = (p.automatable ? kCanAutomate : 0) | (p.stepCount >= 2 ? kIsList : 0) |
+                       (bypass ? kIsBypass : 0);
         entries.push_back(e);
     }
-    if (plugin.hasSoftBypass()) {
+    if (plugin.getPresetCount() > 0) {
         Entry e{};
-        e.id = BYPASS_PARAMETER_ID;
-        e.target = BYPASS;
+        e.id = PROGRAM_PARAMETER_ID;
+        e.target = PROGRAM;
         e.info.id = e.id;
-        copyToUtf16(e.info.title, 128, "Bypass");
-        copyToUtf16(e.info.shortTitle, 128, "Bypass");
+        copyToUtf16(e.info.title, 128, "Preset");
+        copyToUtf16(e.info.shortTitle, 128, "Preset");
         copyToUtf16(e.info.units, 128, "");
-        e.info.stepCount = 1;
+        e.info.stepCount = plugin.getPresetCount() - 1;
         e.info.defaultNormalizedValue = 0.0;
         e.info.unitId = kRootUnitId;
-        e.info.flags = kCanAutomate | kIsList | kIsBypass;
+        e.info.flags = kCanAutomate | kIsList | kIsProgramChange;
         entries.push_back(e);
     }
 }

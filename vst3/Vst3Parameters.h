@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: ISC
-// The effect's parameters as VST3 lists them: each with a stable ParamID
+// The core's parameter model as VST3 lists it: each with a stable ParamID
 // (the effect's own four-character ID), in the effect's index order (as the
-// other formats number them), followed by a bypass parameter when the effect
-// can be bypassed. Processor and controller build the same table from
+// other formats number them), followed by the model's bypass when the effect
+// can be bypassed, and by a program-change parameter over the factory presets
+// when the effect has any. Processor and controller build the same table from
 // their own plug-in, so both sides agree on every ID.
 #pragma once
 
@@ -17,14 +18,21 @@ namespace vst3adapter {
 // The bypass parameter's ID: "byps", outside every four-character code an
 // effect parameter uses here.
 constexpr vst3::ParamID BYPASS_PARAMETER_ID = 0x62797073u;
+// The factory-preset parameter's ID: "prgm". Setting it loads a preset.
+constexpr vst3::ParamID PROGRAM_PARAMETER_ID = 0x7072676Du;
+// The program list of the factory presets, on the root unit.
+constexpr vst3::ProgramListID FACTORY_PROGRAM_LIST_ID = 1;
 // Text lengths for String128 fields, terminator not counted.
 constexpr int32_t PARAMETER_TEXT_LENGTH = 127;
 
 class Vst3Parameters {
 public:
-    // A parameter of the list: the effect's index, or BYPASS for the bypass.
+    // A parameter of the list: the effect's index, or BYPASS for the bypass
+    // (QNPlugin::getBypassIndex in the model).
     static constexpr int32_t BYPASS = -1;
     static constexpr int32_t UNKNOWN = -2;
+    // The program-change parameter of the factory presets.
+    static constexpr int32_t PROGRAM = -3;
 
     explicit Vst3Parameters(QNPlugin& plugin);
 

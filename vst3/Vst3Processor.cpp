@@ -17,8 +17,9 @@ using namespace vst3;
 
 namespace {
 
-// The bypass in the block walk: beyond every effect index.
+// The bypass and the preset choice in the block walk: beyond every effect index.
 constexpr int32_t BYPASS_TARGET = 0x7FFFFFFF;
+constexpr int32_t PROGRAM_TARGET = 0x7FFFFFFE;
 
 }  // namespace
 
@@ -102,10 +103,9 @@ tresult Vst3Processor::setState(IBStream* state) {
 tresult Vst3Processor::getState(IBStream* state) {
     if (state == nullptr) return kInvalidArgument;
     try {
-        int32_t size = 0;
-        const uint8_t* chunk = static_cast<const uint8_t*>(plugin->saveState(&size));
-        std::vector<uint8_t> bytes(chunk, chunk + (chunk != nullptr ? size : 0));
-        return writeStateChunk(state, bytes) ? kResultOk : kResultFalse;
+        // The chunk and the bypass after it: the bypass is saved like any
+        // other parameter, and readers of the plain chunk stop before it.
+        return writeStateChunk(state, plugin->saveStateWithBypass()) ? kResultOk : kResultFalse;
     } catch (...) {
         return kOutOfMemory;
     }
@@ -169,8 +169,11 @@ tresult Vst3Processor::setProcessing(TBool state) {
 void Vst3Processor::applyChange(int32_t target, double value) {
     if (!std::isfinite(value)) return;
     float v = static_cast<float>(value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value));
+    const int32_t last = plugin->getPresetCount() - 1;
     if (target == BYPASS_TARGET)
         plugin->setBypass(v >= 0.5f);
+    else if (target == PROGRAM_TARGET)
+        plugin->applyPreset(last > 0 ? static_cast<int32_t>(std::floor(v * last + 0.5f)) : 0);
     else
         plugin->setParameter(target, v);
 }
@@ -186,26 +189,22 @@ void Vst3Processor::render(ProcessData& data, Sample** inputs, Sample** outputs)
         [this](ParamID id) {
             // The walk ignores negative targets: the bypass gets a number of its own.
             int32_t target = parameters->targetOf(id);
-            return target == Vst3Parameters::BYPASS ? BYPASS_TARGET : target;
+            if (target == Vst3Parameters::BYPASS) return BYPASS_TARGET;
+            return target == Vst3Parameters::PROGRAM ? PROGRAM_TARGET : target;
         },
         [this](int32_t target, double value) { applyChange(target, value); },
         [&](int32_t start, int32_t count) {
             if (outputs == nullptr) return;
-            if (inputs == nullptr) {
-                // No input bus to read: the block is silence, not what the buffers held.
-                for (int32_t c = 0; c < outputCount; ++c)
-                    if (outputs[c] != nullptr)
-                        for (int32_t i = 0; i < count; ++i) outputs[c][start + i] = Sample(0);
-                return;
-            }
-            for (int32_t c = 0; c < inputCount; ++c)
+            // Without an input bus the core refuses the piece, which silences it.
+            for (int32_t c = 0; inputs != nullptr && c < inputCount; ++c)
                 pieceInputs[c] = inputs[c] != nullptr ? inputs[c] + start : nullptr;
             for (int32_t c = 0; c < outputCount; ++c)
                 pieceOutputs[c] = outputs[c] != nullptr ? outputs[c] + start : nullptr;
+            Sample** in = inputs != nullptr ? pieceInputs : nullptr;
             if constexpr (sizeof(Sample) == sizeof(float))
-                plugin->processFloat(pieceInputs, pieceOutputs, count);
+                plugin->processFloat(in, pieceOutputs, count);
             else
-                plugin->processDouble(pieceInputs, pieceOutputs, count);
+                plugin->processDouble(in, pieceOutputs, count);
         });
 }
 

@@ -8,6 +8,7 @@ namespace vst3adapter {
 namespace {
 
 constexpr size_t HEADER_BYTES = 24;
+constexpr uint32_t BYPASS_TRAILER_TAG = 0x514E6279u;  // "QNby"
 
 // Reads until `wanted` bytes are in or the stream gives no more.
 void readInto(vst3::IBStream* stream, std::vector<uint8_t>& bytes, size_t wanted) {
@@ -31,6 +32,19 @@ uint32_t bigEndianWord(const std::vector<uint8_t>& bytes, size_t at) {
            (static_cast<uint32_t>(bytes[at + 2]) << 8) | static_cast<uint32_t>(bytes[at + 3]);
 }
 
+// The bypass trailer that may follow a tagged chunk; bytes that are no
+// trailer are given back to the stream, which may hold more than our state.
+void readTrailer(vst3::IBStream* stream, std::vector<uint8_t>& bytes) {
+    const size_t chunkEnd = bytes.size();
+    readInto(stream, bytes, chunkEnd + QNPlugin::BYPASS_TRAILER_BYTES);
+    const size_t extra = bytes.size() - chunkEnd;
+    if (extra == static_cast<size_t>(QNPlugin::BYPASS_TRAILER_BYTES) &&
+        bigEndianWord(bytes, chunkEnd) == BYPASS_TRAILER_TAG)
+        return;
+    bytes.resize(chunkEnd);
+    if (extra > 0) stream->seek(-static_cast<vst3::int64>(extra), vst3::kIBSeekCur, nullptr);
+}
+
 }  // namespace
 
 std::vector<uint8_t> readStateChunk(vst3::IBStream* stream) {
@@ -42,6 +56,7 @@ std::vector<uint8_t> readStateChunk(vst3::IBStream* stream) {
         uint32_t total = bigEndianWord(bytes, 8);
         if (total >= HEADER_BYTES && total <= static_cast<uint32_t>(MAX_STATE_BYTES)) {
             readInto(stream, bytes, total);
+            if (bytes.size() == total) readTrailer(stream, bytes);
             return bytes;
         }
     }
@@ -68,7 +83,7 @@ vst3::tresult restoreStateFrom(vst3::IBStream* stream, QNPlugin& plugin) {
     if (stream == nullptr) return vst3::kInvalidArgument;
     try {
         std::vector<uint8_t> bytes = readStateChunk(stream);
-        return plugin.restoreState(bytes.data(), static_cast<int32_t>(bytes.size()))
+        return plugin.restoreStateWithBypass(bytes.data(), static_cast<int32_t>(bytes.size()))
                    ? vst3::kResultOk
                    : vst3::kResultFalse;
     } catch (...) {

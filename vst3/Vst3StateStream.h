@@ -4,7 +4,10 @@
 // because a host may hand a window onto a larger blob: a tagged chunk is read
 // to its stated length and no further; anything else is read to the stream's
 // end, as far as MAX_STATE_BYTES, and handed on as it is, so garbage meets
-// the same answer as a garbage chunk from any other host.
+// the same answer as a garbage chunk from any other host. A tagged chunk may
+// be followed by the core's bypass trailer (QNPlugin::saveStateWithBypass),
+// which is read with it; a plain chunk from another format restores with the
+// bypass off.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +25,7 @@ constexpr int32_t MAX_STATE_BYTES = 1 << 20;
 // Throws only std::bad_alloc.
 std::vector<uint8_t> readStateChunk(vst3::IBStream* stream);
 
-// Restores the state the stream holds into the core: kResultFalse when the
+// Restores the state the stream holds into the core, the bypass with it: kResultFalse when the
 // core refuses it, kInvalidArgument without a stream, kOutOfMemory when the
 // bytes cannot be held. Throws nothing.
 vst3::tresult restoreStateFrom(vst3::IBStream* stream, QNPlugin& plugin);

@@ -10,9 +10,11 @@
 #include "QNEditor.h"
 
 QNPlugin::QNPlugin(std::unique_ptr<QNEffect> wrappedEffect, const QNPluginIdentity& identity_,
-                   QNPluginHost* host_)
-    : effect(std::move(wrappedEffect)), identity(identity_), host(host_) {
+                   QNPluginHost* host_, const QNEffectDescription& description_)
+    : effect(std::move(wrappedEffect)), identity(identity_), host(host_),
+      description(description_) {
     parameterCount = effect->getParameterCount();
+    bypassable = hasSoftBypass();
     doubledInputs = (effect->getFlags() & EFFECT_DOUBLED_INPUTS) != 0;
     qn_strncpy(programName, "Default", PROGRAM_NAME_LENGTH, 0);
     effect->setSampleRateBlockSize(DEFAULT_SAMPLE_RATE, DEFAULT_BLOCK_SIZE);
@@ -21,6 +23,11 @@ QNPlugin::QNPlugin(std::unique_ptr<QNEffect> wrappedEffect, const QNPluginIdenti
     // Making the editor opens no window: that waits for the host.
     std::unique_ptr<QNEditor> madeEditor(effect->createEditor());
     effectEditor = madeEditor.release();
+}
+
+const QNEffectDescription& QNPlugin::noEffectDescription() {
+    static const QNEffectDescription NONE{};
+    return NONE;
 }
 
 QNPlugin::~QNPlugin() {

@@ -12,7 +12,11 @@
 //   plugin->setSampleRateBlockSize(rate, maxBlock);    // guarded; rebuilds the effect
 //   plugin->resetProcessing();                         // on activate / resume
 //   plugin->processFloat(inputs, outputs, frames);     // audio thread: any frame count
-//   plugin->getParameterInfo(i, info);                 // names, unit, default, steps, switch
+//   plugin->getParameterInfo(i, info);                 // names, plain range, unit, steps, switch
+//   plugin->toPlain(i, normalised);                    // the effect's model: plain <-> normalised
+//   plugin->getValueText(i, normalised, text, n);      // words any value; readValueText reads back
+//   plugin->getBypassIndex();                          // the bypass as one more parameter, or -1
+//   plugin->applyPreset(p);                            // the effect's factory presets
 //   plugin->setParameter(i, normalised);               // a host change (no callback back)
 //   void* chunk = plugin->saveState(&size);            // the "Pmtr" chunk, owned by the plug-in
 //   plugin->restoreState(data, size);                  // false for a chunk the effect refuses
@@ -27,10 +31,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "QNEffect.h"
 #include "QNEffectCategories.h"
 #include "QNParameterInfo.h"
+#include "QNParameterModel.h"
 #include "QNPluginHost.h"
 #include "QNPluginIdentity.h"
 
@@ -57,9 +63,13 @@ public:
 
     // Owns effect (not null). Prepares it for DEFAULT_SAMPLE_RATE and
     // DEFAULT_BLOCK_SIZE, negotiates its channels (see getMaxInputs), installs
-    // the callback and makes its editor.
+    // the callback and makes its editor. description is the effect's model
+    // (getQNEffectDescription for this module's effect; kept by reference).
     QNPlugin(std::unique_ptr<QNEffect> effect, const QNPluginIdentity& identity,
-             QNPluginHost* host = nullptr);
+             QNPluginHost* host = nullptr,
+             const QNEffectDescription& description = noEffectDescription());
+    // The model of an effect that declares none: every parameter plain 0..1.
+    static const QNEffectDescription& noEffectDescription();
     // Deletes the editor, then the effect. A format adapter closes the editor
     // (its QNPluginEditor) first.
     ~QNPlugin();
@@ -104,16 +114,18 @@ public:
     float getSampleRate() { return effect->getSampleRate(); }
     int32_t getBlockSize() { return effect->getBlockSize(); }
 
-    // Processing. resetProcessing clears the effect's memories, meters and
+    // Processing. A refused block (see processFloat) leaves silence in every
+    // output channel the host gave. resetProcessing clears the effect's memories, meters and
     // clips and makes it ready (suspend, resume, activate).
     void resetProcessing() { effect->resetProcessing(); }
     bool canProcessDouble();
     int32_t getLatency() { return effect->getLatency(); }
-    // One block: skipped when a buffer or channel pointer is null, the frame
-    // count is negative or above MAX_BLOCK_SIZE, or the effect refuses it; a
-    // block longer than the block size is processed in pieces of the block size. Subnormals are
-    // flushed during processing and the caller's floating-point mode restored after. Outputs may
-    // alias inputs.
+    // One block: skipped (nothing written) when the frame count is negative
+    // or above MAX_BLOCK_SIZE; refused (every output channel given silenced)
+    // when a channel pointer is null or the effect refuses it; a block
+    // longer than the block size is processed in pieces of the block size.
+    // Subnormals are flushed during processing and the caller's floating-point
+    // mode restored after. Outputs may alias inputs.
     void processFloat(float** inputs, float** outputs, int32_t frames);
     void processDouble(double** inputs, double** outputs, int32_t frames);
 
@@ -141,8 +153,49 @@ public:
     // Position in the effect's generic layout (the order a host's own editor
     // lists parameters), or -1. The layout is read once, when it fits.
     int32_t getParameterDisplayIndex(int32_t index);
-    // Everything above in one description; false for an index out of range.
+    // Everything above in one description, with the plain range of the
+    // effect's model; false for an index out of range. The bypass index (see
+    // getBypassIndex) answers the bypass's description.
     bool getParameterInfo(int32_t index, QNParameterInfo& info);
+
+    // The model: the effect's parameters and, for an effect that can be
+    // bypassed, the bypass after them as one more switch ("bypass", plain
+    // 0 off, 1 on, not part of the effect's chunk).
+    int32_t getModelParameterCount() const { return parameterCount + (bypassable ? 1 : 0); }
+    int32_t getBypassIndex() const { return bypassable ? parameterCount : -1; }
+    bool isModelIndex(int32_t index) const {
+        return index >= 0 && index < getModelParameterCount();
+    }
+    // Normalised value of a model index (the bypass 0 or 1), and a change from
+    // the host (no callback back).
+    float getValue(int32_t index);
+    void setValue(int32_t index, float normalised);
+    // Normalised <-> plain by the effect's model. A stepped parameter's plain
+    // value is its step number. toNormalised accepts any double (NaN gives
+    // the default) and answers a valid normalised value.
+    double toPlain(int32_t index, float normalised);
+    float toNormalised(int32_t index, double plain);
+    // The plain value's text for any normalised value (a step's text, or the
+    // number with the model's decimals and sign), without the unit; false for
+    // an index out of range.
+    bool getValueText(int32_t index, float normalised, char* text, int32_t length);
+    // The same text followed by the unit, as a read-out shows it.
+    bool getValueTextWithUnit(int32_t index, float normalised, char* text, int32_t length);
+    // Reads a text back: a step's text (any case), a number in the plain unit
+    // (the unit and a "k" for thousands may follow), or for a switch on/off,
+    // yes/no, true/false. False, *normalised untouched, when it reads as none.
+    bool readValueText(int32_t index, const char* text, float* normalised);
+
+    // Factory presets from the effect's model, in its order.
+    int32_t getPresetCount() const { return description.presetCount; }
+    // Null for an index out of range.
+    const char* getPresetName(int32_t preset) const;
+    // One normalised value per effect parameter; null for an index out of range.
+    const float* getPresetValues(int32_t preset) const;
+    // Sets every effect parameter to the preset's values; false out of range.
+    bool applyPreset(int32_t preset);
+    // The effect's one-line description, or empty.
+    const char* getShortDescription() const;
 
     // The single program's name.
     void getProgramName(char* text, int32_t length);
@@ -156,6 +209,15 @@ public:
     int32_t getStateSize() { return effect->getStateSize(); }
     void* saveState(int32_t* size);
     bool restoreState(void* data, int32_t size);
+    // The chunk followed by a tagged trailer holding the bypass, for formats
+    // that keep the bypass in their state (a reader of the plain chunk stops
+    // at its stated length). restoreStateWithBypass takes a plain chunk too
+    // (the bypass then goes off); the trailer is looked for only right after
+    // a tagged chunk. Throws only std::bad_alloc.
+    std::vector<uint8_t> saveStateWithBypass();
+    bool restoreStateWithBypass(const uint8_t* data, int32_t size);
+    // The trailer's bytes: tag "QNby", length 4, then 0 or 1; all big-endian.
+    static constexpr int32_t BYPASS_TRAILER_BYTES = 12;
 
     // Edit brackets: the effect's encloses the host's (effect first on begin,
     // last on end). The answer is the host's.
@@ -176,9 +238,14 @@ private:
 
     std::unique_ptr<QNEffect> effect;
     QNEditor* effectEditor = nullptr;
+    const QNParameterDescription* describedParameter(int32_t index) const;
+    void fillBypassInfo(QNParameterInfo& info);
+
     const QNPluginIdentity& identity;
     QNPluginHost* host;
+    const QNEffectDescription& description;
     int32_t parameterCount = 0;
+    bool bypassable = false;
     bool doubledInputs = false;
     bool acceptsMono = false;
     int32_t maxInputs = 0;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: ISC
-// The plug-in of this module: its effect's factory and identity. Kept apart so
+// The plug-in of this module: its effect's factory, identity and model. Kept apart so
 // that code making a QNPlugin around an effect of its own needs neither.
 #include <utility>
 
@@ -9,5 +9,5 @@ std::unique_ptr<QNPlugin> QNPlugin::create(QNPluginHost* host) {
     const QNPluginIdentity& identity = getQNPluginIdentity();
     std::unique_ptr<QNEffect> effect(createQNEffect(identity.pluginType, identity.channelMode));
     if (effect == nullptr) return nullptr;
-    return std::make_unique<QNPlugin>(std::move(effect), identity, host);
+    return std::make_unique<QNPlugin>(std::move(effect), identity, host, getQNEffectDescription());
 }

@@ -48,23 +48,6 @@ int32_t QNPlugin::getParameterDisplayIndex(int32_t index) {
     return -1;
 }
 
-bool QNPlugin::getParameterInfo(int32_t index, QNParameterInfo& info) {
-    if (!isParameterIndex(index)) return false;
-    info = QNParameterInfo{};
-    info.index = index;
-    info.id = effect->getParameterID(index);
-    effect->getParameterNameString(index, info.name, QNParameterInfo::NAME_LENGTH);
-    effect->getParameterNameString(index, info.shortName, QNParameterInfo::SHORT_NAME_LENGTH);
-    effect->getParameterUnitString(index, info.unit, QNParameterInfo::UNIT_LENGTH);
-    info.defaultValue = effect->getParameterDefault(index);
-    info.stepCount = effect->getParameterStepCount(index);
-    info.flags = effect->getParameterFlags(index);
-    info.isSwitch = isParameterSwitch(index);
-    info.automatable = isParameterAutomatable(index);
-    info.displayIndex = getParameterDisplayIndex(index);
-    return true;
-}
-
 void QNPlugin::getProgramName(char* text, int32_t length) {
     if (length < 0) return;
     int32_t limit = length < PROGRAM_NAME_LENGTH ? length : PROGRAM_NAME_LENGTH;
@@ -94,4 +77,48 @@ void* QNPlugin::saveState(int32_t* size) {
 
 bool QNPlugin::restoreState(void* data, int32_t size) {
     return effect->restoreState(data, size, false);
+}
+
+namespace {
+
+constexpr uint32_t STATE_TAG = 0x506D7472u;   // "Pmtr"
+constexpr uint32_t BYPASS_TAG = 0x514E6279u;  // "QNby"
+constexpr int32_t CHUNK_HEADER_BYTES = 24;
+
+uint32_t wordAt(const uint8_t* bytes) {
+    return (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+           (static_cast<uint32_t>(bytes[2]) << 8) | static_cast<uint32_t>(bytes[3]);
+}
+
+void appendWord(std::vector<uint8_t>& bytes, uint32_t word) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<uint8_t>(word >> shift));
+}
+
+}  // namespace
+
+std::vector<uint8_t> QNPlugin::saveStateWithBypass() {
+    int32_t size = 0;
+    const uint8_t* chunk = static_cast<const uint8_t*>(saveState(&size));
+    std::vector<uint8_t> bytes(chunk, chunk + (chunk != nullptr ? size : 0));
+    appendWord(bytes, BYPASS_TAG);
+    appendWord(bytes, 4);
+    appendWord(bytes, getBypass() ? 1u : 0u);
+    return bytes;
+}
+
+bool QNPlugin::restoreStateWithBypass(const uint8_t* data, int32_t size) {
+    if (!restoreState(const_cast<uint8_t*>(data), size)) return false;
+    bool bypass = false;
+    if (data != nullptr && size >= CHUNK_HEADER_BYTES && wordAt(data) == STATE_TAG) {
+        const uint32_t total = wordAt(data + 8);
+        if (total >= static_cast<uint32_t>(CHUNK_HEADER_BYTES) &&
+            total <= static_cast<uint32_t>(size - BYPASS_TRAILER_BYTES)) {
+            const uint8_t* trailer = data + total;
+            if (wordAt(trailer) == BYPASS_TAG && wordAt(trailer + 4) == 4)
+                bypass = wordAt(trailer + 8) != 0;
+        }
+    }
+    setBypass(bypass);
+    return true;
 }

@@ -34,9 +34,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<LV2HostUnits> units = createLV2HostUnits(*plugin);
     const std::string stem = lv2UriPart(plugin->getIdentity().name);
     const LV2BundleFiles files = {argv[2], argv[3], stem + ".ttl", "presets.ttl"};
-    const std::vector<LV2PresetDescription> presets = lv2FactoryPresets();
+    const std::vector<LV2PresetDescription> presets = lv2FactoryPresets(*plugin);
     const bool written =
-        writeFile(folder + "/manifest.ttl", lv2ManifestTurtle(files, presets)) &&
+        writeFile(folder + "/manifest.ttl",
+                  lv2ManifestTurtle(files, presets, plugin->getEditor() != nullptr)) &&
         writeFile(folder + "/" + files.pluginData, lv2PluginTurtle(*plugin, *units)) &&
         writeFile(folder + "/" + files.presetData, lv2PresetTurtle(*plugin, *units, presets));
     return written ? 0 : 1;

@@ -17,6 +17,7 @@ const char* const PREFIXES = "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
                              "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
                              "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
                              "@prefix param: <http://lv2plug.in/ns/ext/parameters#> .\n"
+                             "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
                              "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
                              "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
                              "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
@@ -37,12 +38,22 @@ QNParameterInfo infoOf(QNPlugin& plugin, int32_t index) {
 }
 
 std::string symbolOf(QNPlugin& plugin, int32_t index) {
-    return lv2SymbolFromName(infoOf(plugin, index).name);
+    return infoOf(plugin, index).symbol;
 }
 
-// The LV2 unit of an effect's unit text, or empty.
+// The licence the project is published under.
+const char* const LICENCE = "http://opensource.org/licenses/isc";
+
+// The LV2 unit of an effect's unit text, or empty. A unit text that says
+// more than its symbol ("dB (+ highs up, - lows up)") becomes a unit of its
+// own that renders the whole text.
 std::string unitOf(const QNParameterInfo& info) {
     const std::string unit = info.unit;
+    const size_t space = unit.find(' ');
+    if (space != std::string::npos)
+        return "[\n            a units:Unit ;\n            rdfs:label " + turtleString(unit) +
+               " ;\n            units:symbol " + turtleString(unit.substr(0, space)) +
+               " ;\n            units:render " + turtleString("%+.1f " + unit) + "\n        ]";
     if (unit == "dB") return "units:db";
     if (unit == "Hz") return "units:hz";
     if (unit == "kHz") return "units:khz";
@@ -58,7 +69,7 @@ void writeControlPort(std::ostringstream& out, QNPlugin& plugin, LV2HostUnits& u
     const QNParameterInfo info = infoOf(plugin, index);
     out << "        a lv2:InputPort , lv2:ControlPort ;\n"
         << "        lv2:index " << index << " ;\n"
-        << "        lv2:symbol " << turtleString(lv2SymbolFromName(info.name)) << " ;\n"
+        << "        lv2:symbol " << turtleString(info.symbol) << " ;\n"
         << "        lv2:name " << turtleString(info.name) << " ;\n"
         << "        lv2:default " << turtleNumber(range.defaultValue) << " ;\n"
         << "        lv2:minimum " << turtleNumber(range.minimum) << " ;\n"
@@ -93,6 +104,40 @@ int versionPart(const char* versionText, int n) {
     return part == n ? value : 0;
 }
 
+// The bypass as lv2:enabled: 1 processes, 0 gives the input delayed by the latency.
+void writeEnabledPort(std::ostringstream& out, int32_t index) {
+    out << "        a lv2:InputPort , lv2:ControlPort ;\n"
+        << "        lv2:index " << index << " ;\n"
+        << "        lv2:symbol \"enabled\" ;\n"
+        << "        lv2:name \"Enabled\" ;\n"
+        << "        lv2:default 1.0 ;\n"
+        << "        lv2:minimum 0.0 ;\n"
+        << "        lv2:maximum 1.0 ;\n"
+        << "        lv2:designation lv2:enabled ;\n"
+        << "        lv2:portProperty lv2:toggled\n";
+}
+
+std::string groupUri(bool input) {
+    return lv2PluginUri() + (input ? "#in" : "#out");
+}
+
+// The audio ports of one side as a port group: a stereo or mono group.
+void writePortGroup(std::ostringstream& out, bool input, int32_t channels) {
+    const char* kind =
+        channels == 2 ? "pg:StereoGroup" : (channels == 1 ? "pg:MonoGroup" : "pg:Group");
+    out << iri(groupUri(input)) << "\n"
+        << "    a " << kind << " , " << (input ? "pg:InputGroup" : "pg:OutputGroup") << " ;\n"
+        << "    lv2:symbol " << turtleString(input ? "in" : "out") << " ;\n"
+        << "    rdfs:label " << turtleString(input ? "Input" : "Output") << " .\n\n";
+}
+
+// The group member designation of channel c of a stereo or mono group, or empty.
+std::string channelDesignation(int32_t channel, int32_t channels) {
+    if (channels == 1) return "pg:center";
+    if (channels == 2) return channel == 0 ? "pg:left" : "pg:right";
+    return "";
+}
+
 void writeAudioPort(std::ostringstream& out, bool input, int32_t index, int32_t channel,
                     int32_t channels) {
     const char* side = input ? "In" : "Out";
@@ -103,6 +148,9 @@ void writeAudioPort(std::ostringstream& out, bool input, int32_t index, int32_t 
         << "        lv2:index " << index << " ;\n"
         << "        lv2:symbol " << turtleString(lv2AudioSymbol(input, channel, channels)) << " ;\n"
         << "        lv2:name " << turtleString(name);
+    out << " ;\n        pg:group " << iri(groupUri(input));
+    const std::string designation = channelDesignation(channel, channels);
+    if (!designation.empty()) out << " ;\n        lv2:designation " << designation;
     // A mono host connects the first channel only.
     if (channel > 0) out << " ;\n        lv2:portProperty lv2:connectionOptional";
     out << "\n";
@@ -133,13 +181,15 @@ std::string turtleString(const std::string& text) {
 }
 
 std::string lv2ManifestTurtle(const LV2BundleFiles& files,
-                              const std::vector<LV2PresetDescription>& presets) {
+                              const std::vector<LV2PresetDescription>& presets, bool hasEditor) {
     std::ostringstream out;
     out << PREFIXES;
     out << iri(lv2PluginUri()) << "\n    a lv2:Plugin ;\n    lv2:binary " << iri(files.pluginBinary)
-        << " ;\n    rdfs:seeAlso " << iri(files.pluginData) << " .\n\n";
-    out << iri(lv2UiUri()) << "\n    a ui:X11UI ;\n    ui:binary " << iri(files.uiBinary)
         << " ;\n    rdfs:seeAlso " << iri(files.pluginData) << " .\n";
+    if (hasEditor)
+        out << "\n"
+            << iri(lv2UiUri()) << "\n    a ui:X11UI ;\n    ui:binary " << iri(files.uiBinary)
+            << " ;\n    rdfs:seeAlso " << iri(files.pluginData) << " .\n";
     for (const LV2PresetDescription& preset : presets) {
         out << "\n"
             << iri(lv2PresetUri(preset.name)) << "\n    a pset:Preset ;\n    lv2:appliesTo "
@@ -152,20 +202,28 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
     const QNPluginIdentity& identity = plugin.getIdentity();
     const LV2PortLayout layout = LV2PortLayout::of(plugin);
     const std::string pluginClass = lv2PluginClass(plugin);
+    const bool hasEditor = plugin.getEditor() != nullptr;
+    const std::string summary = plugin.getShortDescription();
     std::ostringstream out;
     out << PREFIXES;
+    if (layout.inputs > 0) writePortGroup(out, true, layout.inputs);
+    if (layout.outputs > 0) writePortGroup(out, false, layout.outputs);
     out << iri(lv2PluginUri()) << "\n"
         << "    a lv2:Plugin" << (pluginClass.empty() ? "" : " , lv2:" + pluginClass)
         << " , doap:Project ;\n"
         << "    doap:name " << turtleString(identity.name) << " ;\n"
         << "    doap:maintainer [ foaf:name " << turtleString(identity.vendor) << " ] ;\n"
+        << "    doap:license " << iri(LICENCE) << " ;\n"
+        << (summary.empty() ? "" : "    lv2:shortDescription " + turtleString(summary) + " ;\n")
         << "    lv2:minorVersion " << versionPart(identity.versionText, 1) << " ;\n"
         << "    lv2:microVersion " << versionPart(identity.versionText, 2) << " ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
         << "    opts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n"
-        << "    lv2:extensionData state:interface ;\n"
-        << "    ui:ui " << iri(lv2UiUri()) << " ;\n"
-        << "    lv2:port [\n";
+        << "    lv2:extensionData state:interface ;\n";
+    if (hasEditor) out << "    ui:ui " << iri(lv2UiUri()) << " ;\n";
+    if (layout.inputs > 0) out << "    pg:mainInput " << iri(groupUri(true)) << " ;\n";
+    if (layout.outputs > 0) out << "    pg:mainOutput " << iri(groupUri(false)) << " ;\n";
+    out << "    lv2:port [\n";
     for (int32_t i = 0; i < layout.parameters; ++i) {
         writeControlPort(out, plugin, units, i);
         out << "    ] , [\n";
@@ -189,13 +247,21 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
         out << "    ] , [\n";
         writeAudioPort(out, false, layout.firstOutput + c, c, layout.outputs);
     }
-    out << "    ] .\n\n";
+    if (layout.enabled >= 0) {
+        out << "    ] , [\n";
+        writeEnabledPort(out, layout.enabled);
+    }
+    out << "    ] .\n";
+    if (!hasEditor) return out.str();
 
-    // The X11 UI: embedded in the host's window and idled by the host.
-    out << iri(lv2UiUri()) << "\n"
+    // The X11 UI: embedded in the host's window and idled by the host. It
+    // uses ui:resize when a host offers it, but does not list it: the
+    // feature is deprecated.
+    out << "\n"
+        << iri(lv2UiUri()) << "\n"
         << "    a ui:X11UI ;\n"
         << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-        << "    lv2:optionalFeature ui:resize , ui:touch , urid:map , opts:options ;\n"
+        << "    lv2:optionalFeature ui:touch , urid:map , opts:options ;\n"
         << "    opts:supportedOption param:sampleRate ;\n"
         << "    lv2:extensionData ui:idleInterface";
     for (int32_t i = 0; i < layout.parameters; ++i) {
@@ -225,4 +291,14 @@ std::string lv2PresetTurtle(QNPlugin& plugin, LV2HostUnits& units,
         out << " .\n\n";
     }
     return out.str();
+}
+
+std::vector<LV2PresetDescription> lv2FactoryPresets(QNPlugin& plugin) {
+    std::vector<LV2PresetDescription> presets;
+    for (int32_t p = 0; p < plugin.getPresetCount(); ++p) {
+        const float* values = plugin.getPresetValues(p);
+        presets.push_back({plugin.getPresetName(p),
+                           std::vector<float>(values, values + plugin.getParameterCount())});
+    }
+    return presets;
 }

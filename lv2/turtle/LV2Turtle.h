@@ -2,8 +2,8 @@
 // The bundle's data written from the effect itself: manifest.ttl (what the
 // bundle holds), the plug-in's description with its ports and its UI, and
 // the factory presets. Names, ranges, defaults, steps, switches and latency
-// all come from the effect and its host units, so they are never written
-// twice by hand.
+// all come from the core's parameter model, so they are never written twice
+// by hand.
 #pragma once
 
 #include <string>
@@ -24,14 +24,15 @@ struct LV2BundleFiles {
     std::string presetData;    // "presets.ttl"
 };
 
+// The UI is declared only when hasEditor (an effect without an editor has no UI).
 std::string lv2ManifestTurtle(const LV2BundleFiles& files,
-                              const std::vector<LV2PresetDescription>& presets);
+                              const std::vector<LV2PresetDescription>& presets, bool hasEditor);
 std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units);
 std::string lv2PresetTurtle(QNPlugin& plugin, LV2HostUnits& units,
                             const std::vector<LV2PresetDescription>& presets);
 
-// Defined once per effect built as LV2: its factory presets.
-std::vector<LV2PresetDescription> lv2FactoryPresets();
+// The effect's factory presets, from the core's parameter model.
+std::vector<LV2PresetDescription> lv2FactoryPresets(QNPlugin& plugin);
 
 // A float as a Turtle number that reads back as the same float.
 std::string turtleNumber(float value);

@@ -82,9 +82,15 @@ LV2UIAdapter::~LV2UIAdapter() {
 void LV2UIAdapter::portEvent(uint32_t port, uint32_t bufferSize, uint32_t format,
                              const void* buffer) {
     if (format != 0 || bufferSize != sizeof(float) || buffer == nullptr) return;
-    if (!layout.isParameter(port)) return;
     float value;
     std::memcpy(&value, buffer, sizeof value);
+    // The window shows the bypass in its response curve.
+    if (port == static_cast<uint32_t>(layout.enabled)) {
+        plugin->setValue(plugin->getBypassIndex(),
+                         units->toNormalised(plugin->getBypassIndex(), value));
+        return;
+    }
+    if (!layout.isParameter(port)) return;
     const int32_t index = static_cast<int32_t>(port);
     plugin->setParameter(index, units->toNormalised(index, value));
 }

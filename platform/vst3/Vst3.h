@@ -8,4 +8,5 @@
 #include "Vst3Processing.h"
 #include "Vst3Text.h"
 #include "Vst3Types.h"
+#include "Vst3Units.h"
 #include "Vst3View.h"

@@ -65,7 +65,7 @@ TEST_P(CrossFormat, StateSavedInTheFormatRestoresInLv2ByteForByteAndSoundsTheSam
         const std::vector<uint8_t> state = source->saveState();
         auto target = prepared(*lv2, 48000.0, SETTINGS[0]);
         ASSERT_TRUE(target->restoreState(state));
-        EXPECT_EQ(target->saveState(), state);
+        EXPECT_EQ(target->saveState(), stateChunk(state));
         EXPECT_EQ(firstDifference(processInBlocks(*target, in, {512}),
                                   processInBlocks(*source, in, {512})),
                   -1);
@@ -79,9 +79,9 @@ TEST_P(CrossFormat, StateSavedAsLv2RestoresInTheFormatByteForByte) {
         const std::vector<uint8_t> state = source->saveState();
         auto target = prepared(*format, 48000.0, SETTINGS[0]);
         ASSERT_TRUE(target->restoreState(state));
-        EXPECT_EQ(target->saveState(), state);
+        EXPECT_EQ(stateChunk(target->saveState()), state);
         // The same settings save the same bytes in both.
-        EXPECT_EQ(prepared(*format, 48000.0, setting)->saveState(), state);
+        EXPECT_EQ(stateChunk(prepared(*format, 48000.0, setting)->saveState()), state);
     }
 }
 
@@ -99,7 +99,7 @@ TEST_P(CrossFormat, GarbageStateGetsTheSameAnswerFromBoth) {
         const bool acceptedA = a->restoreState(garbage[k]);
         const bool acceptedB = b->restoreState(garbage[k]);
         EXPECT_EQ(acceptedA, acceptedB);
-        EXPECT_EQ(a->saveState(), b->saveState());
+        EXPECT_EQ(stateChunk(a->saveState()), b->saveState());
     }
 }
 

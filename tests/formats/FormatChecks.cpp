@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -183,7 +184,7 @@ TEST_P(FormatChecks, DefaultStateIsTheEffectsFiftySixByteChunk) {
         0x31, 0x30, 0,    0,    0,    0,    0x41, 0x63, 0x74, 0x76, 0x3F, 0x80, 0,    0};
     auto instance = fresh();
     ASSERT_TRUE(instance->prepare(44100.0, 512));
-    EXPECT_EQ(instance->saveState(), expected);
+    EXPECT_EQ(stateChunk(instance->saveState()), expected);
 }
 
 TEST_P(FormatChecks, StateRoundTripRestoresTheSameBytesAndTheSameAudio) {
@@ -244,7 +245,7 @@ TEST_P(FormatChecks, GarbageTruncatedAndEmptyStatesAreAnsweredSafely) {
         const bool accepted = instance->restoreState(c.bytes);
         const std::vector<uint8_t> after = instance->saveState();
         const Planar out = processInBlocks(*instance, testSignal(2, 2048), {512});
-        EXPECT_TRUE(accepted != c.refused && after.size() == 56 &&
+        EXPECT_TRUE(accepted != c.refused && stateChunk(after).size() == 56 &&
                     std::memcmp(after.data(), "Pmtr", 4) == 0 && allFinite(out) &&
                     (!c.refused || after == before))
             << "accepted " << accepted << ", " << after.size() << " bytes";
@@ -330,6 +331,82 @@ TEST_P(FormatChecks, DoublePrecisionGivesTheFloatAudioWhereOffered) {
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < 256; ++i) worst = std::max(worst, std::fabs(dout[c][i] - out[c][i]));
     EXPECT_LT(worst, 1e-6);
+}
+
+// The host's bypass, whichever way the format switches it, gives the input
+// delayed by the latency, even while the tilt is far from flat; switched off
+// again the tilt is back.
+TEST_P(FormatChecks, BypassedOutputIsTheInputDelayedByTheLatency) {
+    auto instance = fresh();
+    ASSERT_TRUE(instance->prepare(48000.0, 512));
+    instance->setParameter(EQ_GAIN, 0.1);
+    ASSERT_TRUE(instance->setBypass(true)) << backend->name() << " offers no bypass";
+    const Planar in = testSignal(2, 3000);
+    Planar delayed = in;
+    for (auto& channel : delayed) {
+        channel.insert(channel.begin(), LATENCY, 0.0f);
+        channel.resize(in[0].size());
+    }
+    EXPECT_EQ(firstDifference(processInBlocks(*instance, in, {512}), delayed), -1);
+    ASSERT_TRUE(instance->setBypass(false));
+    EXPECT_NE(firstDifference(processInBlocks(*instance, in, {512}), delayed), -1);
+}
+
+// Plain ranges, defaults and units as the format's host reads them: one
+// model in every format that has plain values (VST 2.4 has none).
+TEST_P(FormatChecks, PlainRangesDefaultsAndUnitsAreTheSameEverywhere) {
+    const double lift = 20.0 * std::log10(2.0);
+    const struct {
+        double minimum, maximum, defaultValue;
+        const char* unit;
+    } expected[4] = {
+        {-lift, lift, 0.0, "dB (+ highs up, - lows up)"},
+        {26.0, 2200.0, 230.0, "Hz"},
+        {0.0, 1.0, 0.0, ""},
+        {0.0, 1.0, 1.0, ""},
+    };
+    auto instance = fresh();
+    for (int index = 0; index < 4; ++index) {
+        FormatInstance::PlainRange range;
+        if (!instance->plainRange(index, range)) {
+            EXPECT_EQ(backend->name(), "vst2");
+            continue;
+        }
+        EXPECT_NEAR(range.minimum, expected[index].minimum, 1e-5) << index;
+        EXPECT_NEAR(range.maximum, expected[index].maximum, 1e-4) << index;
+        EXPECT_NEAR(range.defaultValue, expected[index].defaultValue, 1e-5) << index;
+        EXPECT_EQ(range.unit, expected[index].unit) << index;
+    }
+}
+
+// The effect's one preset list, where the format lets a host list presets
+// (VST 2.4 keeps its single program "Default"; CLAP 1.1.6 has no preset list
+// for hosts): loading one sets its values.
+TEST_P(FormatChecks, FactoryPresetsAreTheEffectsOwnList) {
+    auto instance = fresh();
+    ASSERT_TRUE(instance->prepare(44100.0, 512));
+    const std::vector<std::string> names = instance->presetNames();
+    if (backend->name() == "vst2" || backend->name() == "clap") {
+        EXPECT_TRUE(names.empty());
+        return;
+    }
+    // LV2 hosts list presets in the order of their data; VST3's list is the effect's.
+    std::vector<std::string> listed = names;
+    if (backend->name() == "lv2") std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, backend->name() == "lv2"
+                          ? (std::vector<std::string>{"Air", "Bright", "Flat", "Warm"})
+                          : (std::vector<std::string>{"Flat", "Warm", "Bright", "Air"}));
+    // "Air": tilt and corner at table entry 7, x10 on, active.
+    ASSERT_TRUE(instance->loadPreset("Air"));
+    const double values[4] = {7.0 / 11.0, 7.0 / 11.0, 1.0, 1.0};
+    for (int index = 0; index < 4; ++index)
+        EXPECT_NEAR(instance->parameter(index), values[index], 1e-6) << index;
+    // The processor took it too: its state is the preset's.
+    auto reference = fresh();
+    ASSERT_TRUE(reference->prepare(44100.0, 512));
+    for (int index = 0; index < 4; ++index) reference->setParameter(index, values[index]);
+    EXPECT_EQ(stateChunk(instance->saveState()), stateChunk(reference->saveState()));
+    EXPECT_FALSE(instance->loadPreset("Loud"));
 }
 
 }  // namespace vodrin::formats

@@ -62,4 +62,14 @@ bool allFinite(const Planar& signal) {
     return true;
 }
 
+std::vector<uint8_t> stateChunk(const std::vector<uint8_t>& state) {
+    if (state.size() < 24 || state[0] != 'P' || state[1] != 'm' || state[2] != 't' ||
+        state[3] != 'r')
+        return state;
+    const size_t total = (size_t(state[8]) << 24) | (size_t(state[9]) << 16) |
+                         (size_t(state[10]) << 8) | size_t(state[11]);
+    if (total < 24 || total > state.size()) return state;
+    return std::vector<uint8_t>(state.begin(), state.begin() + long(total));
+}
+
 }  // namespace vodrin::formats

@@ -26,4 +26,9 @@ long firstDifference(const Planar& a, const Planar& b);
 
 bool allFinite(const Planar& signal);
 
+// The effect's "Pmtr" chunk within a format's state: a tagged chunk to its
+// stated length (VST3 keeps the bypass in a trailer after it), anything else
+// as it is.
+std::vector<uint8_t> stateChunk(const std::vector<uint8_t>& state);
+
 }  // namespace vodrin::formats

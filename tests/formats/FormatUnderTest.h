@@ -46,6 +46,26 @@ public:
     virtual std::vector<uint8_t> saveState() = 0;
     // Answers whether the build accepted the state.
     virtual bool restoreState(const std::vector<uint8_t>& state) = 0;
+
+    // The format's bypass, switched as its host switches it (VST 2.4 soft
+    // bypass, the VST3 bypass parameter, the LV2 lv2:enabled port); false
+    // when the build offers none.
+    virtual bool setBypass(bool on) = 0;
+
+    // A parameter's plain range and unit as the format's host reads them;
+    // false where the format has no plain values (VST 2.4).
+    struct PlainRange {
+        double minimum = 0.0;
+        double maximum = 0.0;
+        double defaultValue = 0.0;
+        std::string unit;
+    };
+    virtual bool plainRange(int index, PlainRange& range) = 0;
+
+    // The factory presets a host of the format lists (in the format's order),
+    // and loading one by its name (false when there is no such preset).
+    virtual std::vector<std::string> presetNames() = 0;
+    virtual bool loadPreset(const std::string& name) = 0;
 };
 
 // Makes fresh instances of one build through one format.

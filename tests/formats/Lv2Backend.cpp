@@ -7,10 +7,14 @@
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
+#include <lv2/presets/presets.h>
 #include <lv2/state/state.h>
+#include <lv2/units/units.h>
 #include <lv2/urid/urid.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,7 +113,113 @@ public:
                               LV2_STATE_IS_POD, features.data()) == LV2_STATE_SUCCESS;
     }
 
+    bool setBypass(bool on) override {
+        if (enabledPort < 0) return false;
+        enabledValue = on ? 0.0f : 1.0f;
+        if (active) lilv_instance_run(instance, 0);
+        return true;
+    }
+
+    bool plainRange(int index, PlainRange& range) override {
+        if (index < 0 || index >= parameterCount()) return false;
+        const LilvPort* port = lilv_plugin_get_port_by_index(plugin, controlIn[size_t(index)]);
+        LilvNode *def = nullptr, *min = nullptr, *max = nullptr;
+        lilv_port_get_range(plugin, port, &def, &min, &max);
+        range.defaultValue = def != nullptr ? lilv_node_as_float(def) : 0.0;
+        range.minimum = min != nullptr ? lilv_node_as_float(min) : 0.0;
+        range.maximum = max != nullptr ? lilv_node_as_float(max) : 0.0;
+        for (LilvNode* node : {def, min, max}) lilv_node_free(node);
+        range.unit = unitOf(port);
+        return true;
+    }
+
+    // The presets the bundle declares for the plug-in, by label, in the
+    // effect's order (hosts sort them their own way; the order here is the data's).
+    std::vector<std::string> presetNames() override {
+        std::vector<std::string> names;
+        for (const Preset& preset : presets()) names.push_back(preset.label);
+        return names;
+    }
+    bool loadPreset(const std::string& name) override {
+        const std::vector<Preset> all = presets();
+        auto preset =
+            std::find_if(all.begin(), all.end(), [&](const Preset& p) { return p.label == name; });
+        if (preset == all.end()) return false;
+        LilvNode* uri = lilv_new_uri(world, preset->uri.c_str());
+        LilvState* state = lilv_state_new_from_world(world, map.feature(), uri);
+        lilv_node_free(uri);
+        if (state == nullptr) return false;
+        lilv_state_restore(state, instance, setPortValue, this, 0, features.data());
+        lilv_state_free(state);
+        if (active) lilv_instance_run(instance, 0);
+        return true;
+    }
+
 private:
+    struct Preset {
+        std::string uri;
+        std::string label;
+    };
+
+    std::vector<Preset> presets() {
+        std::vector<Preset> found;
+        LilvNode* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
+        LilvNode* label = lilv_new_uri(world, LILV_NS_RDFS "label");
+        LilvNodes* related = lilv_plugin_get_related(plugin, presetClass);
+        LILV_FOREACH(nodes, i, related) {
+            const LilvNode* preset = lilv_nodes_get(related, i);
+            lilv_world_load_resource(world, preset);
+            LilvNodes* labels = lilv_world_find_nodes(world, preset, label, nullptr);
+            const LilvNode* first = labels != nullptr ? lilv_nodes_get_first(labels) : nullptr;
+            found.push_back(
+                {lilv_node_as_uri(preset), first != nullptr ? lilv_node_as_string(first) : ""});
+            lilv_nodes_free(labels);
+        }
+        lilv_nodes_free(related);
+        lilv_node_free(label);
+        lilv_node_free(presetClass);
+        return found;
+    }
+
+    static void setPortValue(const char* symbol, void* data, const void* value, uint32_t size,
+                             uint32_t type) {
+        auto* self = static_cast<Lv2Instance*>(data);
+        if (size != sizeof(float) || type != self->map.map(LV2_ATOM__Float)) return;
+        LilvNode* wanted = lilv_new_string(self->world, symbol);
+        const LilvPort* port = lilv_plugin_get_port_by_symbol(self->plugin, wanted);
+        lilv_node_free(wanted);
+        if (port == nullptr) return;
+        const uint32_t index = lilv_port_get_index(self->plugin, port);
+        for (size_t i = 0; i < self->controlIn.size(); ++i)
+            if (self->controlIn[i] == index)
+                std::memcpy(&self->controlValues[i], value, sizeof(float));
+    }
+
+    // The unit's symbol: units:symbol of the port's units:unit.
+    std::string unitOf(const LilvPort* port) {
+        LilvNode* unitKey = lilv_new_uri(world, LV2_UNITS__unit);
+        LilvNode* symbolKey = lilv_new_uri(world, LV2_UNITS__symbol);
+        LilvNode* labelKey = lilv_new_uri(world, LILV_NS_RDFS "label");
+        std::string unit;
+        LilvNodes* units = lilv_port_get_value(plugin, port, unitKey);
+        const LilvNode* first = units != nullptr ? lilv_nodes_get_first(units) : nullptr;
+        if (first != nullptr) {
+            // A unit of the plug-in's own carries its whole text as its label.
+            LilvNode* text = lilv_world_get(world, first, labelKey, nullptr);
+            if (text == nullptr) text = lilv_world_get(world, first, symbolKey, nullptr);
+            if (text != nullptr) unit = lilv_node_as_string(text);
+            lilv_node_free(text);
+            // A unit of the LV2 units vocabulary, whose data is not loaded here.
+            const std::map<std::string, std::string> known = {
+                {LV2_UNITS__db, "dB"}, {LV2_UNITS__hz, "Hz"}, {LV2_UNITS__khz, "kHz"}};
+            if (unit.empty() && lilv_node_is_uri(first) && known.count(lilv_node_as_uri(first)))
+                unit = known.at(lilv_node_as_uri(first));
+        }
+        lilv_nodes_free(units);
+        for (LilvNode* node : {unitKey, symbolKey, labelKey}) lilv_node_free(node);
+        return unit;
+    }
+
     struct StoreContext {
         Lv2Instance* self;
         std::vector<uint8_t> chunk;
@@ -152,12 +262,20 @@ private:
         LilvNode* audio = lilv_new_uri(world, LV2_CORE__AudioPort);
         LilvNode* control = lilv_new_uri(world, LV2_CORE__ControlPort);
         LilvNode* reportsLatency = lilv_new_uri(world, LV2_CORE__reportsLatency);
+        LilvNode* designation = lilv_new_uri(world, LV2_CORE__designation);
+        LilvNode* enabled = lilv_new_uri(world, LV2_CORE__enabled);
         const uint32_t count = lilv_plugin_get_num_ports(plugin);
         for (uint32_t p = 0; p < count; ++p) {
             const LilvPort* port = lilv_plugin_get_port_by_index(plugin, p);
             const bool isInput = lilv_port_is_a(plugin, port, input);
+            LilvNodes* designations = lilv_port_get_value(plugin, port, designation);
+            const bool isEnabled =
+                designations != nullptr && lilv_nodes_contains(designations, enabled);
+            lilv_nodes_free(designations);
             if (lilv_port_is_a(plugin, port, audio)) {
                 (isInput ? audioIn : audioOut).push_back(p);
+            } else if (isEnabled && isInput) {
+                enabledPort = static_cast<int>(p);
             } else if (lilv_port_is_a(plugin, port, control) && isInput) {
                 controlIn.push_back(p);
                 LilvNode* value = nullptr;
@@ -169,7 +287,8 @@ private:
                 latencyPort = static_cast<int>(p);
             }
         }
-        for (LilvNode* node : {input, output, audio, control, reportsLatency}) lilv_node_free(node);
+        for (LilvNode* node : {input, output, audio, control, reportsLatency, designation, enabled})
+            lilv_node_free(node);
     }
 
     bool instantiateAt(double rate, int maxBlock) {
@@ -191,6 +310,8 @@ private:
             lilv_instance_connect_port(instance, controlIn[i], &controlValues[i]);
         if (latencyPort >= 0)
             lilv_instance_connect_port(instance, static_cast<uint32_t>(latencyPort), &latency);
+        if (enabledPort >= 0)
+            lilv_instance_connect_port(instance, static_cast<uint32_t>(enabledPort), &enabledValue);
         return true;
     }
 
@@ -212,6 +333,9 @@ private:
     std::vector<float> controlValues;
     int latencyPort = -1;
     float latency = -1.0f;
+    // The lv2:enabled port: 1 processes, 0 bypasses.
+    int enabledPort = -1;
+    float enabledValue = 1.0f;
     LV2UridMap map;
     int32_t blockLength = 1024;
     std::vector<LV2_Options_Option> options;

@@ -62,7 +62,7 @@ TEST(PluginFilter, ParametersDescribeThemselves) {
         bool isSwitch;
         int32_t displayIndex;
     } cases[] = {
-        {0, "EQ Gain", "EQ G", "dB", 0.5f, 1, false, 1},
+        {0, "EQ Gain", "EQ G", "dB (+ highs up, - lows up)", 0.5f, 1, false, 1},
         {1, "EQ Freq", "EQ F", "Hz", 0.5f, 1, false, 2},
         {2, "EQ Freq x10", "EQ x10", "", 0.0f, 2, true, 3},
         {3, "Active", "Active", "", 1.0f, 2, true, 0},
@@ -85,7 +85,7 @@ TEST(PluginFilter, ParametersDescribeThemselves) {
             << c.index;
     }
     QNParameterInfo outside;
-    EXPECT_FALSE(plugin->getParameterInfo(4, outside));
+    EXPECT_FALSE(plugin->getParameterInfo(5, outside));
     EXPECT_FALSE(plugin->getParameterInfo(-1, outside));
 }
 

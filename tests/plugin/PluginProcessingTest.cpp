@@ -44,12 +44,15 @@ TEST(PluginProcessing, RefusedBlocksNeverReachTheEffect) {
     };
     for (const auto& c : cases) {
         CorePlugin core;
-        Buffers<float> block(2, 64);
+        // A refused block of a length a host can have is silenced: the
+        // buffers are that long.
+        const int32_t room = c.frames > 64 && c.frames <= (1 << 20) ? c.frames : 64;
+        Buffers<float> block(2, room);
         if (c.nullInputChannel) block.inPointers[1] = nullptr;
         if (c.nullOutputChannel) block.outPointers[1] = nullptr;
         core.plugin.processFloat(c.nullInputs ? nullptr : block.inPointers.data(),
                                  c.nullOutputs ? nullptr : block.outPointers.data(), c.frames);
-        Buffers<double> twice(2, 64);
+        Buffers<double> twice(2, room);
         if (c.nullInputChannel) twice.inPointers[1] = nullptr;
         if (c.nullOutputChannel) twice.outPointers[1] = nullptr;
         core.plugin.processDouble(c.nullInputs ? nullptr : twice.inPointers.data(),

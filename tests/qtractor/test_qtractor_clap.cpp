@@ -141,9 +141,9 @@ TEST(QtractorClap, SessionPlaysAtTheVst2LevelAndKeepsTheStateAcrossSaveAndReopen
 
     const std::string work = freshFolder();
     ASSERT_FALSE(work.empty());
-    // The CLAP state: the chunk, then the bypass word (off).
+    // The CLAP state: the chunk, then the core's bypass trailer (off).
     std::vector<uint8_t> state = expected.chunk;
-    state.insert(state.end(), {'B', 'y', 'p', 's', 0, 0, 0, 0});
+    state.insert(state.end(), {'Q', 'N', 'b', 'y', 0, 0, 0, 4, 0, 0, 0, 0});
     {
         std::ofstream out(work + "/state.bin", std::ios::binary);
         out.write(reinterpret_cast<const char*>(state.data()),

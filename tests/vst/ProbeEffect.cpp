@@ -10,6 +10,7 @@
 
 #include "ProbeEffect.h"
 #include "QNEffect.h"
+#include "QNPlugin.h"
 #include "QNPluginIdentity.h"
 
 namespace {
@@ -151,4 +152,9 @@ const QNPluginIdentity& getQNPluginIdentity() {
          static_cast<char>('a' + PROBE_CONFIGS)},
     };
     return IDENTITY;
+}
+
+// The probes declare no model: every parameter is plain 0..1.
+const QNEffectDescription& getQNEffectDescription() {
+    return QNPlugin::noEffectDescription();
 }

@@ -101,6 +101,13 @@ struct Block {
                 if (s != SENTINEL) return false;
         return true;
     }
+    // Every output channel the block still points at holds silence.
+    bool givenOutputsSilent() const {
+        for (size_t c = 0; c < out.size(); ++c)
+            for (Sample s : out[c])
+                if (outPointers[c] != nullptr && s != Sample(0)) return false;
+        return true;
+    }
     std::vector<std::vector<Sample>> in, out;
     std::vector<Sample*> inPointers, outPointers;
 };

@@ -511,17 +511,22 @@ TEST_F(VstFilter, BlocksLongerThanAnnouncedAreProcessedWhole) {
     }
 }
 
-TEST_F(VstFilter, MissingChannelBuffersSkipTheBlock) {
+// A block the plug-in cannot process still owes the host its output:
+// silence in every channel it was given, not what the buffers held.
+TEST_F(VstFilter, MissingChannelBuffersGiveSilence) {
+    Block<float> noInputs(2, 64);
+    plugin.effect->processReplacing(plugin.effect, nullptr, noInputs.outPointers.data(), 64);
+    EXPECT_TRUE(noInputs.givenOutputsSilent());
+    plugin.effect->processReplacing(plugin.effect, noInputs.inPointers.data(), nullptr, 64);
     Block<float> block(2, 64);
-    plugin.effect->processReplacing(plugin.effect, nullptr, block.outPointers.data(), 64);
-    plugin.effect->processReplacing(plugin.effect, block.inPointers.data(), nullptr, 64);
     block.inPointers[1] = nullptr;
     process(plugin.effect, block, 64);
-    EXPECT_TRUE(block.outputUntouched());
+    EXPECT_TRUE(block.givenOutputsSilent());
     Block<double> twice(2, 64);
     twice.outPointers[1] = nullptr;
     process(plugin.effect, twice, 64);
-    EXPECT_TRUE(twice.outputUntouched());
+    EXPECT_TRUE(twice.givenOutputsSilent());
+    EXPECT_FALSE(twice.outputUntouched());
     plugin.effect->processDoubleReplacing(plugin.effect, nullptr, nullptr, 64);
 }
 

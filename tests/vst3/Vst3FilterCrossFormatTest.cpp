@@ -209,6 +209,16 @@ std::vector<uint8_t> vst2ChunkAfter(const std::vector<Setting>& settings) {
     return filter->getChunk();
 }
 
+// The "Pmtr" chunk at the start of a VST3 state, which keeps the bypass in a
+// trailer after it.
+std::vector<uint8_t> chunkOf(const std::vector<uint8_t>& state) {
+    if (state.size() < 24) return state;
+    const size_t total = (size_t(state[8]) << 24) | (size_t(state[9]) << 16) |
+                         (size_t(state[10]) << 8) | size_t(state[11]);
+    if (total > state.size()) return state;
+    return std::vector<uint8_t>(state.begin(), state.begin() + long(total));
+}
+
 std::vector<uint8_t> vst3StateAfter(const std::vector<Setting>& settings) {
     auto filter = vst3Filter();
     filter->prepare(44100.0, 64);
@@ -222,20 +232,23 @@ std::vector<uint8_t> vst3StateAfter(const std::vector<Setting>& settings) {
 
 TEST(Vst3State, TheDefaultStateIsTheVst2Chunk) {
     std::vector<uint8_t> state = vst3StateAfter({});
-    ASSERT_EQ(56u, state.size());
-    EXPECT_EQ(vst2ChunkAfter({}), state);
+    // The chunk, then the bypass trailer: tag, length 4, off.
+    ASSERT_EQ(56u + 12u, state.size());
+    EXPECT_EQ(vst2ChunkAfter({}), chunkOf(state));
+    const std::vector<uint8_t> trailer(state.begin() + 56, state.end());
+    EXPECT_EQ(trailer, (std::vector<uint8_t>{'Q', 'N', 'b', 'y', 0, 0, 0, 4, 0, 0, 0, 0}));
 }
 
 TEST(Vst3State, SettingsGiveTheSameBytesAsInVst2) {
     std::vector<Setting> settings = {{0, 0.8f}, {1, 0.3f}, {2, 1.0f}, {3, 0.0f}};
-    EXPECT_EQ(vst2ChunkAfter(settings), vst3StateAfter(settings));
+    EXPECT_EQ(vst2ChunkAfter(settings), chunkOf(vst3StateAfter(settings)));
 }
 
 TEST(Vst3State, AVst2ChunkRestoresInVst3ByteForByte) {
     std::vector<uint8_t> chunk = vst2ChunkAfter({{0, 0.25f}, {1, 0.75f}, {2, 1.0f}});
     auto filter = vst3Filter();
     ASSERT_TRUE(filter->restoreState(chunk));
-    EXPECT_EQ(chunk, filter->saveState());
+    EXPECT_EQ(chunk, chunkOf(filter->saveState()));
     EXPECT_EQ(0.25, filter->parameter(0));  // the controller followed
     EXPECT_EQ("On", filter->parameterText(2));
 }
@@ -244,7 +257,7 @@ TEST(Vst3State, AVst3StateRestoresInVst2ByteForByte) {
     std::vector<uint8_t> state = vst3StateAfter({{0, 0.6f}, {3, 0.0f}});
     auto filter = vst2Filter();
     ASSERT_TRUE(filter->setChunk(state));
-    EXPECT_EQ(state, filter->getChunk());
+    EXPECT_EQ(chunkOf(state), filter->getChunk());
 }
 
 // Chunks made from the VST 2.4 module are made when the test runs, not when
@@ -305,7 +318,7 @@ TEST_P(Vst3GarbageState, MeetsTheSameAnswerAsAGarbageChunk) {
     bool vst3Accepted = vst3->restoreState(bytes);
 
     EXPECT_EQ(vst2Accepted, vst3Accepted);
-    EXPECT_EQ(vst2->getChunk(), vst3->saveState());
+    EXPECT_EQ(vst2->getChunk(), chunkOf(vst3->saveState()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Vst3, Vst3GarbageState, ::testing::ValuesIn(GARBAGE),
@@ -321,10 +334,57 @@ TEST(Vst3State, AStreamThatStartsInsideABlobIsReadFromItsStart) {
     auto* vst3 = static_cast<formats::Vst3FormatInstance*>(backend.get());
     vst3host::MemoryStream window(blob, 8);
     ASSERT_EQ(vst3::kResultOk, vst3->instance().component()->setState(&window));
-    EXPECT_EQ(chunk, vst3->saveState());
+    EXPECT_EQ(chunk, chunkOf(vst3->saveState()));
     int64_t position = 0;
     window.tell(&position);
     EXPECT_EQ(static_cast<int64_t>(chunk.size()), position);
+}
+
+}  // namespace
+
+namespace {
+
+// The bypass is saved with the component's state like any other parameter:
+// a project saved bypassed reopens bypassed, in the controller and in the
+// audio, in the same instance and in a fresh one.
+TEST(Vst3State, TheBypassIsSavedAndRestoredWithTheComponentState) {
+    const vst3::ParamID bypass = 0x62797073u;  // "byps"
+    auto source =
+        std::make_unique<vst3host::Vst3Instance>(vst3host::Vst3Module::open(VODRIN_FILTER_VST3));
+    ASSERT_TRUE(source->prepare(44100.0, 512, vst3::kSample32));
+    vst3host::ParameterChanges on;
+    on.add(bypass, 0, 1.0);
+    std::vector<float> l(512), r(512);
+    float* io[2] = {l.data(), r.data()};
+    source->process(io, io, 512, &on);
+    source->controller()->setParamNormalized(bypass, 1.0);
+    const std::vector<uint8_t> saved = source->componentState();
+    // Bypass off, then the saved state back.
+    vst3host::ParameterChanges off;
+    off.add(bypass, 0, 0.0);
+    source->process(io, io, 512, &off);
+    source->controller()->setParamNormalized(bypass, 0.0);
+    ASSERT_EQ(vst3::kResultOk, source->restoreComponentState(saved));
+    EXPECT_EQ(1.0, source->controller()->getParamNormalized(bypass));
+
+    vst3host::Vst3Instance fresh(vst3host::Vst3Module::open(VODRIN_FILTER_VST3));
+    ASSERT_EQ(vst3::kResultOk, fresh.restoreComponentState(saved));
+    EXPECT_EQ(1.0, fresh.controller()->getParamNormalized(bypass));
+    ASSERT_TRUE(fresh.prepare(44100.0, 512, vst3::kSample32));
+    // Bypassed audio: the input 16 samples late.
+    for (vst3host::Vst3Instance* instance : {source.get(), &fresh}) {
+        ASSERT_TRUE(instance->prepare(44100.0, 512, vst3::kSample32));
+        auto in = noise<float>();
+        std::vector<float> outL(512), outR(512);
+        float* ins[2] = {in[0].data(), in[1].data()};
+        float* outs[2] = {outL.data(), outR.data()};
+        instance->process(ins, outs, 512, nullptr);
+        for (int i = 16; i < 512; ++i) ASSERT_EQ(outL[size_t(i)], in[0][size_t(i - 16)]) << i;
+    }
+    // A plain chunk (from VST 2.4 or LV2) restores with the bypass off.
+    std::vector<uint8_t> chunk(saved.begin(), saved.begin() + 56);
+    ASSERT_EQ(vst3::kResultOk, fresh.restoreComponentState(chunk));
+    EXPECT_EQ(0.0, fresh.controller()->getParamNormalized(bypass));
 }
 
 }  // namespace

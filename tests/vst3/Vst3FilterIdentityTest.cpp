@@ -143,11 +143,12 @@ struct ParameterCase {
 // From the effect's description: names and their short variants, units,
 // defaults, the switches as two-step lists, all automatable.
 const ParameterCase PARAMETERS[] = {
-    {"EQ Gain", "EQ G", "dB", 0, 0.5, kCanAutomate, "0.0"},
+    {"EQ Gain", "EQ G", "dB (+ highs up, - lows up)", 0, 0.5, kCanAutomate, "0.0"},
     {"EQ Freq", "EQ F", "Hz", 0, 0.5, kCanAutomate, "230.0"},
     {"EQ Freq x10", "EQ x10", "", 1, 0.0, kCanAutomate | kIsList, "Off"},
     {"Active", "Active", "", 1, 1.0, kCanAutomate | kIsList, "On"},
     {"Bypass", "Bypass", "", 1, 0.0, kCanAutomate | kIsList | kIsBypass, "Off"},
+    {"Preset", "Preset", "", 3, 0.0, kCanAutomate | kIsList | kIsProgramChange, "Flat"},
 };
 
 class Vst3FilterParameters : public ::testing::TestWithParam<int> {
@@ -155,7 +156,7 @@ protected:
     void SetUp() override {
         filter = std::make_unique<Vst3Instance>(filterModule());
         auto list = filter->parameters();
-        ASSERT_EQ(5u, list.size());
+        ASSERT_EQ(6u, list.size());
         info = list[static_cast<size_t>(GetParam())];
         expected = PARAMETERS[GetParam()];
     }
@@ -187,18 +188,44 @@ TEST_P(Vst3FilterParameters, ShowTheirValueAtTheDefault) {
     EXPECT_EQ(expected.displayAtDefault, text(shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Vst3, Vst3FilterParameters, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(Vst3, Vst3FilterParameters, ::testing::Range(0, 6));
 
-TEST(Vst3FilterTexts, AnyValueIsWordedLikeTheEffectWordsItWhenSet) {
+// Any value is worded, without being set, in the plain unit: the tilt signed
+// by the end it lifts, the frequency in Hz; and each text reads back to
+// a value with the same text.
+TEST(Vst3FilterTexts, AnyValueIsWordedInItsPlainUnitAndReadsBack) {
     Vst3Instance filter(filterModule());
-    ParamID gain = filter.parameters()[0].id;
-    String128 shown = {};
-    // Both ends of the tilt read 6.0 dB, without the value being set.
-    ASSERT_EQ(kResultOk, filter.controller()->getParamStringByValue(gain, 0.0, shown));
-    EXPECT_EQ("6.0", text(shown));
-    ASSERT_EQ(kResultOk, filter.controller()->getParamStringByValue(gain, 1.0, shown));
-    EXPECT_EQ("6.0", text(shown));
-    EXPECT_EQ(0.5, filter.controller()->getParamNormalized(gain));
+    struct Case {
+        int parameter;
+        double value;
+        const char* text;
+        double plain;
+    } cases[] = {
+        {0, 0.0, "-6.0", -20.0 * std::log10(2.0)},
+        {0, 0.5, "0.0", 0.0},
+        {0, 1.0, "+6.0", 20.0 * std::log10(2.0)},
+        {1, 0.0, "26.0", 26.0},
+        {1, 0.5, "230.0", 230.0},
+        {1, 1.0, "2200.0", 2200.0},
+        {2, 0.0, "Off", 0.0},
+        {2, 1.0, "On", 1.0},
+        {4, 1.0, "On", 1.0},
+    };
+    for (const auto& c : cases) {
+        ParamID id = filter.parameters()[static_cast<size_t>(c.parameter)].id;
+        String128 shown = {};
+        ASSERT_EQ(kResultOk, filter.controller()->getParamStringByValue(id, c.value, shown));
+        EXPECT_EQ(c.text, text(shown));
+        EXPECT_NEAR(c.plain, filter.controller()->normalizedParamToPlain(id, c.value), 1e-9);
+        EXPECT_NEAR(c.value, filter.controller()->plainParamToNormalized(id, c.plain), 1e-6);
+        // The text read back words the same again.
+        ParamValue back = -1.0;
+        ASSERT_EQ(kResultOk, filter.controller()->getParamValueByString(id, shown, &back));
+        String128 again = {};
+        ASSERT_EQ(kResultOk, filter.controller()->getParamStringByValue(id, back, again));
+        EXPECT_EQ(c.text, text(again));
+    }
+    EXPECT_EQ(0.5, filter.controller()->getParamNormalized(filter.parameters()[0].id));
 }
 
 TEST(Vst3FilterTexts, SwitchesReadBackFromTheirTexts) {
@@ -220,7 +247,7 @@ TEST(Vst3FilterTexts, UnknownParametersAndBadValuesAreRefused) {
                                                                     std::nan(""), shown));
     EXPECT_NE(kResultOk, filter.controller()->setParamNormalized(12345, 0.5));
     ParameterInfo info{};
-    EXPECT_NE(kResultOk, filter.controller()->getParameterInfo(5, &info));
+    EXPECT_NE(kResultOk, filter.controller()->getParameterInfo(6, &info));
     EXPECT_NE(kResultOk, filter.controller()->getParameterInfo(-1, &info));
 }
 
@@ -300,7 +327,8 @@ TEST(Vst3FilterModule, ManyInstancesKeepTheirOwnValues) {
     }
     for (int i = 0; i < 16; ++i) {
         std::vector<uint8_t> state = stateOf(*instances[static_cast<size_t>(i)]);
-        ASSERT_EQ(56u, state.size());
+        // The chunk and the bypass trailer.
+        ASSERT_EQ(56u + 12u, state.size());
         // The first entry's value, big-endian, at byte 28.
         uint32_t bits = (uint32_t(state[28]) << 24) | (uint32_t(state[29]) << 16) |
                         (uint32_t(state[30]) << 8) | uint32_t(state[31]);
@@ -370,7 +398,8 @@ TEST_P(Vst3HostileStreams, LeaveAWorkingInstanceWithAWholeState) {
     filter.controller()->setComponentState(&stream);
     // Reading stops at a bound even when the stream never ends.
     EXPECT_LE(stream.bytesAsked, 2 * (1 << 20));
-    EXPECT_EQ(56u, filter.componentState().size());
+    // The whole state: the chunk and the bypass trailer.
+    EXPECT_EQ(56u + 12u, filter.componentState().size());
     ASSERT_TRUE(filter.prepare(44100.0, 64, kSample32));
     std::vector<float> l(64, 0.5f), r(64, 0.5f);
     float* io[2] = {l.data(), r.data()};

@@ -1,29 +1,22 @@
 // SPDX-License-Identifier: ISC
 #include "ClapBackend.h"
 
-#include "LV2HostUnits.h"
+#include <cstring>
+
 #include "QNPlugin.h"
 
 namespace vodrin::formats {
 
 using namespace clap;
 
-namespace {
-
-constexpr uint32_t CHUNK_TAG = 0x506D7472u;  // "Pmtr"
-
-uint32_t bigEndianWord(const std::vector<uint8_t>& bytes, size_t at) {
-    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) |
-           (uint32_t(bytes[at + 2]) << 8) | uint32_t(bytes[at + 3]);
-}
-
-}  // namespace
-
 ClapFormatInstance::ClapFormatInstance(std::shared_ptr<claphost::ClapModule> module)
     : clap(std::move(module)), converter(QNPlugin::create(nullptr)) {
-    units = createLV2HostUnits(*converter);
-    for (const clap_param_info& info : clap.parameters())
-        if ((info.flags & CLAP_PARAM_IS_BYPASS) == 0) effectParameters.push_back(info);
+    for (const clap_param_info& info : clap.parameters()) {
+        if ((info.flags & CLAP_PARAM_IS_BYPASS) != 0)
+            bypassId = info.id;
+        else
+            effectParameters.push_back(info);
+    }
     // Room for many values between blocks: setting them allocates nothing.
     pending.reserve(256);
     clap.prepare(44100.0, 1, 1024);
@@ -78,7 +71,7 @@ clap_id ClapFormatInstance::idOf(int index) const {
 void ClapFormatInstance::setParameter(int index, double normalised) {
     const clap_id id = idOf(index);
     if (id == CLAP_INVALID_ID) return;
-    pending.addValue(id, 0, units->toHost(index, static_cast<float>(normalised)));
+    pending.addValue(id, 0, converter->toPlain(index, static_cast<float>(normalised)));
 }
 
 void ClapFormatInstance::flushPending() {
@@ -91,7 +84,7 @@ double ClapFormatInstance::parameter(int index) {
     flushPending();
     double plain = 0.0;
     if (!clap.value(idOf(index), plain)) return 0.0;
-    return units->toNormalised(index, static_cast<float>(plain));
+    return converter->toNormalised(index, plain);
 }
 
 std::string ClapFormatInstance::parameterText(int index) {
@@ -100,10 +93,10 @@ std::string ClapFormatInstance::parameterText(int index) {
     double plain = 0.0;
     if (!clap.value(id, plain)) return "";
     std::string text = clap.valueText(id, plain);
-    char unit[QNParameterInfo::UNIT_LENGTH + 1] = {};
-    converter->getParameterUnit(index, unit, QNParameterInfo::UNIT_LENGTH);
-    const std::string suffix = std::string(" ") + unit;
-    if (unit[0] != 0 && text.size() >= suffix.size() &&
+    QNParameterInfo info;
+    converter->getParameterInfo(index, info);
+    const std::string suffix = std::string(" ") + info.unit;
+    if (info.unit[0] != 0 && text.size() >= suffix.size() &&
         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0)
         text.erase(text.size() - suffix.size());
     return text;
@@ -113,17 +106,35 @@ std::vector<uint8_t> ClapFormatInstance::saveState() {
     flushPending();
     std::vector<uint8_t> bytes;
     if (!clap.saveState(bytes)) return {};
-    // The chunk states its own length at byte 8.
-    if (bytes.size() >= 12 && bigEndianWord(bytes, 0) == CHUNK_TAG) {
-        const uint32_t stated = bigEndianWord(bytes, 8);
-        if (stated <= bytes.size()) bytes.resize(stated);
-    }
     return bytes;
 }
 
 bool ClapFormatInstance::restoreState(const std::vector<uint8_t>& state) {
     flushPending();
     return clap.loadState(state);
+}
+
+bool ClapFormatInstance::setBypass(bool on) {
+    if (bypassId == CLAP_INVALID_ID) return false;
+    pending.addValue(bypassId, 0, on ? 1.0 : 0.0);
+    return true;
+}
+
+bool ClapFormatInstance::plainRange(int index, PlainRange& range) {
+    if (idOf(index) == CLAP_INVALID_ID) return false;
+    const clap_param_info& info = effectParameters[static_cast<size_t>(index)];
+    range.minimum = info.min_value;
+    range.maximum = info.max_value;
+    range.defaultValue = info.default_value;
+    // CLAP has no unit field: a host reads the unit in the value's text, after the number.
+    double plain = 0.0;
+    const std::string text = clap.value(info.id, plain) ? clap.valueText(info.id, plain) : "";
+    char number[64] = {};
+    converter->getValueText(index, converter->toNormalised(index, plain), number, 63);
+    const size_t digits = std::strlen(number);
+    range.unit = text.compare(0, digits, number) == 0 ? text.substr(digits) : text;
+    if (!range.unit.empty() && range.unit[0] == ' ') range.unit.erase(0, 1);
+    return true;
 }
 
 std::unique_ptr<FormatInstance> ClapFormatBackend::instantiate() {

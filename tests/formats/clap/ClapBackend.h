@@ -3,13 +3,13 @@
 // driven through our CLAP host (tools/host/clap) the way Qtractor drives it.
 // Parameters by the effect's index (the position in the plug-in's list; the
 // bypass parameter, listed last, is not one of them), converted between the
-// checks' normalised values and CLAP's plain ones with the effect's own host
-// units (the LV2 ports' units, which the CLAP build carries too). A value set
-// goes to the plug-in as an event at the start of the next block, as hosts
-// send it, and in a flush before anything is read back. State is the "Pmtr"
-// chunk at the head of the plug-in's stream; the bypass word after it is the
-// CLAP tests' concern. Texts are the plug-in's value texts without the unit
-// the plug-in appends (the other formats' hosts show the unit apart).
+// checks' normalised values and CLAP's plain ones by the effect's own model
+// (a plug-in core in the test). A value set goes to the plug-in as an event
+// at the start of the next block, as hosts send it, and in a flush before
+// anything is read back. State is the plug-in's stream (the chunk, then the
+// bypass trailer). Texts are the plug-in's value texts without the unit it
+// appends (the other formats' hosts show the unit apart). CLAP 1.1.6 gives
+// hosts no preset list: there are none to list or load.
 #pragma once
 
 #include <memory>
@@ -19,7 +19,6 @@
 #include "FormatUnderTest.h"
 
 class QNPlugin;
-class LV2HostUnits;
 
 namespace vodrin::formats {
 
@@ -42,6 +41,10 @@ public:
     std::string parameterText(int index) override;
     std::vector<uint8_t> saveState() override;
     bool restoreState(const std::vector<uint8_t>& state) override;
+    bool setBypass(bool on) override;
+    bool plainRange(int index, PlainRange& range) override;
+    std::vector<std::string> presetNames() override { return {}; }
+    bool loadPreset(const std::string&) override { return false; }
 
     claphost::ClapPluginInstance& instance() { return clap; }
     // The parameter ID of an effect index (CLAP_INVALID_ID when there is none).
@@ -53,8 +56,8 @@ private:
     claphost::ClapPluginInstance clap;
     std::vector<clap::clap_param_info> effectParameters;
     claphost::ClapInputEvents pending;
+    clap::clap_id bypassId = clap::CLAP_INVALID_ID;
     std::unique_ptr<QNPlugin> converter;
-    std::unique_ptr<LV2HostUnits> units;
 };
 
 class ClapFormatBackend : public FormatBackend {

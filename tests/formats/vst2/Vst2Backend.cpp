@@ -54,6 +54,16 @@ public:
         return plugin->setChunk(state, false);
     }
 
+    bool setBypass(bool on) override {
+        if (plugin->canDo("bypass") != 1) return false;
+        plugin->dispatch(effSetBypass, 0, on ? 1 : 0);
+        return true;
+    }
+    bool plainRange(int, PlainRange&) override { return false; }
+    // VST 2.4 keeps its one program, "Default".
+    std::vector<std::string> presetNames() override { return {}; }
+    bool loadPreset(const std::string&) override { return false; }
+
 private:
     std::unique_ptr<host::PluginInstance> plugin;
 };

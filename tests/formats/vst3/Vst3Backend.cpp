@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: ISC
 #include "Vst3Backend.h"
 
+#include <algorithm>
+
 namespace vodrin::formats {
 
 using namespace vst3;
 
 Vst3FormatInstance::Vst3FormatInstance(std::shared_ptr<vst3host::Vst3Module> module)
     : vst3(std::move(module)) {
-    for (const ParameterInfo& info : vst3.parameters())
-        if ((info.flags & kIsBypass) == 0) effectParameters.push_back(info);
+    for (const ParameterInfo& info : vst3.parameters()) {
+        if ((info.flags & kIsBypass) != 0)
+            bypassId = info.id;
+        else if ((info.flags & kIsProgramChange) != 0)
+            programId = info.id;
+        else
+            effectParameters.push_back(info);
+    }
     // A queue for every parameter up front: setting values on the audio thread allocates nothing.
-    pending.reserve(effectParameters.size(), 64);
+    pending.reserve(effectParameters.size() + 2, 64);
 }
 
 int Vst3FormatInstance::inputCount() {
@@ -72,11 +80,76 @@ ParamID Vst3FormatInstance::idOf(int index) {
 }
 
 // As a host does: the controller's copy now, the processor's with the next block.
-void Vst3FormatInstance::setParameter(int index, double normalised) {
-    ParamID id = idOf(index);
+void Vst3FormatInstance::setById(ParamID id, double normalised) {
     if (id == kNoParamId) return;
     vst3.controller()->setParamNormalized(id, normalised);
     pending.add(id, 0, normalised);
+}
+
+void Vst3FormatInstance::setParameter(int index, double normalised) {
+    setById(idOf(index), normalised);
+}
+
+bool Vst3FormatInstance::setBypass(bool on) {
+    if (bypassId == kNoParamId) return false;
+    setById(bypassId, on ? 1.0 : 0.0);
+    return true;
+}
+
+bool Vst3FormatInstance::plainRange(int index, PlainRange& range) {
+    ParamID id = idOf(index);
+    if (id == kNoParamId) return false;
+    IEditController* controller = vst3.controller();
+    const ParameterInfo& info = effectParameters[static_cast<size_t>(index)];
+    range.minimum = controller->normalizedParamToPlain(id, 0.0);
+    range.maximum = controller->normalizedParamToPlain(id, 1.0);
+    range.defaultValue = controller->normalizedParamToPlain(id, info.defaultNormalizedValue);
+    range.unit = utf16ToUtf8(info.units, 128);
+    return true;
+}
+
+namespace {
+
+// The controller's unit interface, or null; the caller releases it.
+IUnitInfo* unitInfoOf(IEditController* controller) {
+    void* units = nullptr;
+    if (controller->queryInterface(uidPointer(IUnitInfo_iid), &units) != kResultOk) return nullptr;
+    return static_cast<IUnitInfo*>(units);
+}
+
+}  // namespace
+
+// The programs of the root unit's program list, as a host lists them.
+std::vector<std::string> Vst3FormatInstance::presetNames() {
+    std::vector<std::string> names;
+    IUnitInfo* units = unitInfoOf(vst3.controller());
+    if (units == nullptr) return names;
+    UnitInfo root{};
+    ProgramListInfo list{};
+    if (units->getUnitInfo(0, &root) == kResultOk && root.programListId != kNoProgramListId) {
+        for (int32 l = 0; l < units->getProgramListCount(); ++l) {
+            if (units->getProgramListInfo(l, &list) != kResultOk || list.id != root.programListId)
+                continue;
+            for (int32 p = 0; p < list.programCount; ++p) {
+                String128 name = {};
+                if (units->getProgramName(list.id, p, name) == kResultOk)
+                    names.push_back(utf16ToUtf8(name, 128));
+            }
+        }
+    }
+    units->release();
+    return names;
+}
+
+// A host loads a program through the program-change parameter.
+bool Vst3FormatInstance::loadPreset(const std::string& name) {
+    const std::vector<std::string> names = presetNames();
+    const int count = static_cast<int>(names.size());
+    const int preset =
+        static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
+    if (programId == kNoParamId || preset >= count) return false;
+    setById(programId, count > 1 ? static_cast<double>(preset) / (count - 1) : 0.0);
+    return true;
 }
 
 double Vst3FormatInstance::parameter(int index) {

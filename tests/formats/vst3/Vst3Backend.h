@@ -33,6 +33,10 @@ public:
     std::string parameterText(int index) override;
     std::vector<uint8_t> saveState() override;
     bool restoreState(const std::vector<uint8_t>& state) override;
+    bool setBypass(bool on) override;
+    bool plainRange(int index, PlainRange& range) override;
+    std::vector<std::string> presetNames() override;
+    bool loadPreset(const std::string& name) override;
 
     vst3host::Vst3Instance& instance() { return vst3; }
     // The ParamID of an effect index (kNoParamId when there is none).
@@ -47,6 +51,11 @@ private:
 
     vst3host::Vst3Instance vst3;
     std::vector<vst3::ParameterInfo> effectParameters;
+    // The bypass and program-change parameters, when listed.
+    vst3::ParamID bypassId = vst3::kNoParamId;
+    vst3::ParamID programId = vst3::kNoParamId;
+    // Sets a parameter as a host does: the controller now, the processor next block.
+    void setById(vst3::ParamID id, double normalised);
     vst3host::ParameterChanges pending;
     double rate = 44100.0;
     int maxBlock = 1024;
