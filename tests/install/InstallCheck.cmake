@@ -32,6 +32,13 @@ if(NOT IS_ABSOLUTE "${VST_DIR}")
   set(VST_DIR "${PREFIX}/${VST_DIR}")
 endif()
 set(plugin "${WORK_DIR}${VST_DIR}/vodrin-filter.so")
+# The CLAP module, where the build makes one: one file.
+if(DEFINED CLAP_DIR AND NOT CLAP_DIR STREQUAL "")
+  if(NOT IS_ABSOLUTE "${CLAP_DIR}")
+    set(CLAP_DIR "${PREFIX}/${CLAP_DIR}")
+  endif()
+  list(APPEND plugin "${WORK_DIR}${CLAP_DIR}/vodrin-filter.clap")
+endif()
 # The VST3 bundle, where the build makes one: the module in its platform folder.
 if(DEFINED VST3_DIR AND NOT VST3_DIR STREQUAL "")
   if(NOT IS_ABSOLUTE "${VST3_DIR}")

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: ISC
 #include "ClapPluginInstance.h"
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -65,6 +68,7 @@ ClapPluginInstance::ClapPluginInstance(std::shared_ptr<ClapModule> module, uint3
 }
 
 ClapPluginInstance::~ClapPluginInstance() {
+    closeEditor();
     release();
     plugin_->destroy(plugin_);
 }
@@ -128,15 +132,16 @@ void ClapPluginInstance::release() {
 }
 
 template <typename Sample>
-int32_t ClapPluginInstance::processBlock(Sample* const* in, Sample* const* out, uint32_t frames,
+int32_t ClapPluginInstance::processBlock(Sample* const* in, uint32_t inChannels, Sample* const* out,
+                                         uint32_t outChannels, uint32_t frames,
                                          const ClapInputEvents* events) {
     if (!active_) return CLAP_PROCESS_ERROR;
     host_.enterAudioThread();
     if (!processing_) processing_ = plugin_->start_processing(plugin_);
     clap_audio_buffer inputs{};
     clap_audio_buffer outputs{};
-    inputs.channel_count = static_cast<uint32_t>(inputChannels());
-    outputs.channel_count = static_cast<uint32_t>(outputChannels());
+    inputs.channel_count = inChannels;
+    outputs.channel_count = outChannels;
     if constexpr (sizeof(Sample) == sizeof(float)) {
         inputs.data32 = const_cast<float**>(in);
         outputs.data32 = const_cast<float**>(out);
@@ -163,12 +168,20 @@ int32_t ClapPluginInstance::processBlock(Sample* const* in, Sample* const* out, 
 
 int32_t ClapPluginInstance::process(float* const* in, float* const* out, uint32_t frames,
                                     const ClapInputEvents* events) {
-    return processBlock(in, out, frames, events);
+    return processBlock(in, static_cast<uint32_t>(inputChannels()), out,
+                        static_cast<uint32_t>(outputChannels()), frames, events);
+}
+
+int32_t ClapPluginInstance::processChannels(float* const* in, uint32_t inChannels,
+                                            float* const* out, uint32_t outChannels,
+                                            uint32_t frames, const ClapInputEvents* events) {
+    return processBlock(in, inChannels, out, outChannels, frames, events);
 }
 
 int32_t ClapPluginInstance::processDouble(double* const* in, double* const* out, uint32_t frames,
                                           const ClapInputEvents* events) {
-    return processBlock(in, out, frames, events);
+    return processBlock(in, static_cast<uint32_t>(inputChannels()), out,
+                        static_cast<uint32_t>(outputChannels()), frames, events);
 }
 
 void ClapPluginInstance::flush(const ClapInputEvents* events) {
@@ -219,6 +232,63 @@ bool ClapPluginInstance::loadState(const std::vector<uint8_t>& bytes, uint64_t p
     ReadStream from{&bytes, 0, pieceBytes == 0 ? 1 : pieceBytes};
     clap_istream stream{&from, readPiece};
     return state_->load(plugin_, &stream);
+}
+
+bool ClapPluginInstance::openEditor(unsigned long parentWindow) {
+    const auto* gui = static_cast<const clap_plugin_gui*>(extension(CLAP_EXT_GUI));
+    if (gui == nullptr || editorOpen_) return false;
+    if (!gui->is_api_supported(plugin_, CLAP_WINDOW_API_X11, false) ||
+        !gui->create(plugin_, CLAP_WINDOW_API_X11, false))
+        return false;
+    gui->set_scale(plugin_, 1.0);
+    gui->can_resize(plugin_);
+    clap_window window{};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = parentWindow;
+    if (!gui->get_size(plugin_, &editorWidth_, &editorHeight_) ||
+        !gui->set_parent(plugin_, &window)) {
+        gui->destroy(plugin_);
+        return false;
+    }
+    gui->show(plugin_);
+    editorOpen_ = true;
+    return true;
+}
+
+void ClapPluginInstance::closeEditor() {
+    if (!editorOpen_) return;
+    const auto* gui = static_cast<const clap_plugin_gui*>(extension(CLAP_EXT_GUI));
+    gui->hide(plugin_);
+    gui->destroy(plugin_);
+    editorOpen_ = false;
+}
+
+void ClapPluginInstance::pumpMainThread(int milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto* timers =
+        static_cast<const clap_plugin_timer_support*>(extension(CLAP_EXT_TIMER_SUPPORT));
+    const auto* descriptors =
+        static_cast<const clap_plugin_posix_fd_support*>(extension(CLAP_EXT_POSIX_FD_SUPPORT));
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    std::vector<Clock::time_point> due(host_.timers.size(), Clock::now());
+    while (Clock::now() < end) {
+        std::vector<pollfd> watched;
+        for (const auto& d : host_.descriptors) watched.push_back({d.fd, POLLIN, 0});
+        poll(watched.data(), watched.size(), 5);
+        for (const pollfd& p : watched)
+            if ((p.revents & POLLIN) != 0 && descriptors != nullptr) {
+                ++descriptorCalls;
+                descriptors->on_fd(plugin_, p.fd, CLAP_POSIX_FD_READ);
+            }
+        // The plug-in may register or unregister timers from its callbacks.
+        due.resize(host_.timers.size(), Clock::now());
+        for (size_t t = 0; t < host_.timers.size() && timers != nullptr; ++t) {
+            if (Clock::now() < due[t]) continue;
+            due[t] = Clock::now() + std::chrono::milliseconds(host_.timers[t].periodMs);
+            ++timerCalls;
+            timers->on_timer(plugin_, host_.timers[t].id);
+        }
+    }
 }
 
 }  // namespace vodrin::claphost

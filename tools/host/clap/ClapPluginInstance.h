@@ -51,6 +51,11 @@ public:
                     const ClapInputEvents* events = nullptr);
     int32_t processDouble(double* const* in, double* const* out, uint32_t frames,
                           const ClapInputEvents* events = nullptr);
+    // The same with the channel counts the host hands, whatever the ports say
+    // (a mono track on a stereo plug-in).
+    int32_t processChannels(float* const* in, uint32_t inChannels, float* const* out,
+                            uint32_t outChannels, uint32_t frames,
+                            const ClapInputEvents* events = nullptr);
     // params.flush, as hosts call it while not processing.
     void flush(const ClapInputEvents* events);
     // What the plug-in pushed in the last process or flush call.
@@ -66,10 +71,25 @@ public:
     bool saveState(std::vector<uint8_t>& bytes, uint64_t pieceBytes = UINT64_MAX);
     bool loadState(const std::vector<uint8_t>& bytes, uint64_t pieceBytes = UINT64_MAX);
 
+    // The editor embedded in an X11 window, in the order Qtractor takes:
+    // is_api_supported("x11", embedded), create, set_scale, can_resize,
+    // get_size, set_parent, show. False, and nothing left created, when a
+    // step refuses. closeEditor: hide, destroy.
+    bool openEditor(unsigned long parentWindow);
+    void closeEditor();
+    bool editorOpen() const { return editorOpen_; }
+    uint32_t editorWidth() const { return editorWidth_; }
+    uint32_t editorHeight() const { return editorHeight_; }
+    // The main thread's idle for the given time: the plug-in's timers when
+    // due and its descriptors when readable, as a host's event loop runs them.
+    void pumpMainThread(int milliseconds);
+    int timerCalls = 0;
+    int descriptorCalls = 0;
+
 private:
     template <typename Sample>
-    int32_t processBlock(Sample* const* in, Sample* const* out, uint32_t frames,
-                         const ClapInputEvents* events);
+    int32_t processBlock(Sample* const* in, uint32_t inChannels, Sample* const* out,
+                         uint32_t outChannels, uint32_t frames, const ClapInputEvents* events);
     int portChannels(bool isInput);
 
     std::shared_ptr<ClapModule> module_;
@@ -80,6 +100,9 @@ private:
     const clap::clap_plugin_state* state_ = nullptr;
     bool active_ = false;
     bool processing_ = false;
+    bool editorOpen_ = false;
+    uint32_t editorWidth_ = 0;
+    uint32_t editorHeight_ = 0;
     int64_t steadyTime_ = 0;
     ClapInputEvents noEvents_;
 };
