@@ -17,7 +17,7 @@ packages=(
   valgrind
 )
 if [[ "${1:-}" == "--hosts" ]]; then
-  packages+=(zam-plugins lsp-plugins-vst dragonfly-reverb-vst lilv-utils sordi jalv ardour qtractor jackd2)
+  packages+=(zam-plugins lsp-plugins-vst dragonfly-reverb-vst lilv-utils sordi jalv ardour qtractor jackd2 xdotool)
 fi
 
 as_root=()

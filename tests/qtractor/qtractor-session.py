@@ -5,6 +5,7 @@
   qtractor-session.py --module M.clap --state S.bin --input IN.wav --frames N
                       --capture CAP --work DIR --output OUT.raw
                       [--saved-state SAVED.bin] [--reopened-output OUT2.raw]
+                      [--editor-report EDITOR.txt]
 
 Everything runs privately and is ended by its pid: an Xvfb on a display it
 picks itself, a JACK dummy server under its own name (JACK_DEFAULT_SERVER),
@@ -20,6 +21,11 @@ and records N frames of Qtractor's master output into OUT.raw. With
 --saved-state, Qtractor saves the session (SIGUSR1) and the state it wrote
 for the plug-in is decoded into SAVED.bin; with --reopened-output, a second
 Qtractor opens that saved session and it is played again into OUT2.raw.
+With --editor-report, the first Qtractor then opens the plug-in's editor the
+way a user does (a double click on its entry in the mixer, with xdotool) and
+EDITOR.txt gets one line per child of the editor's window: the child's id,
+its size and whether another X client made it ("foreign": the plug-in's own
+window embedded in Qtractor's).
 Qtractor's messages are in DIR/qtractor-*.log. Exit status 0 on success."""
 
 import argparse
@@ -71,13 +77,23 @@ SESSION = """<?xml version="1.0" encoding="UTF-8"?>
 </session>
 """
 
-# Qtractor's own settings: no auto-save, no crash-recovery question.
+# Qtractor's own settings: no auto-save, no crash-recovery question, and
+# the mixer shown (its strips list the track's plug-ins).
 CONFIG = """[AutoSave]
 Enabled=false
 
 [Default]
 SessionBackup=false
+
+[Geometry]
+qtractorMixer\\visible=true
 """
+
+# Where the track's first plug-in entry lies in Qtractor 0.9.31's mixer at
+# its default size: the first strip under "Tracks", below the track's name.
+PLUGIN_ENTRY_IN_MIXER = (205, 46)
+# The title of the window Qtractor gives a plug-in's editor.
+EDITOR_TITLE = "vodrin filter - Filtered"
 
 
 def q_compress(data):
@@ -176,6 +192,58 @@ def run_qtractor(args, processes, env, session, log_name, output):
     return qtractor
 
 
+def window_tree(env):
+    """(id, name, width, height, depth) of every window, from xwininfo."""
+    out = subprocess.run(["xwininfo", "-root", "-tree"], env=env, capture_output=True,
+                         text=True, timeout=10).stdout
+    windows = []
+    for line in out.split("\n"):
+        found = re.match(r'^(\s*)(0x[0-9a-f]+) (\(has no name\)|"(.*?)")[^)]*\)?.*?'
+                         r'(\d+)x(\d+)\+-?\d+\+-?\d+', line)
+        if found:
+            windows.append((int(found.group(2), 16), found.group(4) or "",
+                            int(found.group(5)), int(found.group(6)), len(found.group(1))))
+    return windows
+
+
+def open_editor(env, report):
+    """Double-clicks the plug-in's entry in the mixer; reports the editor's children."""
+    mixer = subprocess.run(["xdotool", "search", "--name", "^Mixer"], env=env,
+                           capture_output=True, text=True, timeout=10).stdout.split()
+    if not mixer:
+        raise RuntimeError("Qtractor shows no mixer")
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", mixer[0]], env=env,
+                              capture_output=True, text=True, timeout=10).stdout
+    position = re.search(r"Position: (-?\d+),(-?\d+)", geometry)
+    x = int(position.group(1)) + PLUGIN_ENTRY_IN_MIXER[0]
+    y = int(position.group(2)) + PLUGIN_ENTRY_IN_MIXER[1]
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2",
+                    "--delay", "80", "1"], env=env, check=True, timeout=10)
+
+    def editor_children():
+        tree = window_tree(env)
+        for i, (wid, name, _, _, depth) in enumerate(tree):
+            if name.startswith(EDITOR_TITLE):
+                children = []
+                level = None
+                for child in tree[i + 1:]:
+                    if child[4] <= depth:
+                        break
+                    level = level if level is not None else child[4]
+                    if child[4] == level:
+                        children.append((child, wid))
+                return children
+        return []
+
+    wait_for("the plug-in's editor", lambda: editor_children(), 20)
+    time.sleep(0.5)
+    with open(report, "w") as f:
+        for (wid, _, width, height, _), parent in editor_children():
+            # X clients own ranges of ids: a child outside the window's range is another's.
+            foreign = (wid >> 21) != (parent >> 21)
+            f.write("0x%x %dx%d %s\n" % (wid, width, height, "foreign" if foreign else "own"))
+
+
 def saved_state(session):
     with open(session) as f:
         text = f.read()
@@ -197,6 +265,7 @@ def main():
     parser.add_argument("--sequencer")
     parser.add_argument("--saved-state")
     parser.add_argument("--reopened-output")
+    parser.add_argument("--editor-report")
     args = parser.parse_args()
 
     work = os.path.abspath(args.work)
@@ -240,6 +309,8 @@ def main():
             if args.saved_state:
                 with open(args.saved_state, "wb") as f:
                     f.write(saved_state(session))
+        if args.editor_report:
+            open_editor(env, args.editor_report)
         processes.end(qtractor)
 
         if args.reopened_output:

@@ -3,7 +3,9 @@
 // finds the module through CLAP_PATH by its file name alone, plays a test
 // signal through it at the level the VST 2.4 build gives for the same
 // settings, writes the plug-in's state into the session it saves, and plays
-// the reopened session at that level again. The settings reach the plug-in
+// the reopened session at that level again; its editor, opened from the
+// mixer as a user opens it, is the plug-in's own window embedded in
+// Qtractor's, at the size the plug-in gives. The settings reach the plug-in
 // only through its state (Qtractor hands a CLAP plug-in none of the values
 // a session lists), so a level that matches is the state arriving.
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ClapPluginInstance.h"
 #include "FormatSignals.h"
 #include "Vst2Backend.h"
 
@@ -114,6 +118,25 @@ Reference vst2Reference(const Planar& signal, const double settings[4]) {
     return reference;
 }
 
+// The editor's size as the plug-in gives it to a host.
+std::string editorSize() {
+    vodrin::claphost::ClapPluginInstance filter(
+        vodrin::claphost::ClapModule::open(VODRIN_FILTER_CLAP));
+    const auto* gui =
+        static_cast<const clap::clap_plugin_gui*>(filter.extension(clap::CLAP_EXT_GUI));
+    uint32_t width = 0, height = 0;
+    if (gui == nullptr || !gui->create(filter.plugin(), clap::CLAP_WINDOW_API_X11, false))
+        return "";
+    gui->get_size(filter.plugin(), &width, &height);
+    gui->destroy(filter.plugin());
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::string freshFolder() {
     char pattern[] = "/tmp/vodrin-qtractor-XXXXXX";
     const char* made = mkdtemp(pattern);
@@ -122,11 +145,11 @@ std::string freshFolder() {
 
 }  // namespace
 
-TEST(QtractorClap, SessionPlaysAtTheVst2LevelAndKeepsTheStateAcrossSaveAndReopen) {
+TEST(QtractorClap, PlaysAtTheVst2LevelKeepsItsStateAcrossSaveAndReopenAndEmbedsItsEditor) {
 #ifdef VODRIN_SANITIZED_BUILD
     GTEST_SKIP() << "Qtractor cannot load a module built with a sanitizer";
 #endif
-    for (const char* program : {"qtractor", "jackd", "jack_lsp", "Xvfb"})
+    for (const char* program : {"qtractor", "jackd", "jack_lsp", "Xvfb", "xdotool", "xwininfo"})
         if (!installed(program)) GTEST_SKIP() << program << " is not installed";
 
     const std::vector<int16_t> samples = sineSamples();
@@ -156,7 +179,7 @@ TEST(QtractorClap, SessionPlaysAtTheVst2LevelAndKeepsTheStateAcrossSaveAndReopen
                           work + "/state.bin --input " + work + "/in.wav --frames " +
                           std::to_string(FRAMES) + " --work " + work + " --output " + work +
                           "/first.raw --saved-state " + work + "/saved.bin --reopened-output " +
-                          work + "/reopened.raw";
+                          work + "/reopened.raw --editor-report " + work + "/editor.txt";
     if (access("/dev/snd/seq", R_OK | W_OK) != 0)
         command += std::string(" --sequencer ") + EMPTY_SEQUENCER_MODULE;
     const int status = std::system(command.c_str());
@@ -171,6 +194,12 @@ TEST(QtractorClap, SessionPlaysAtTheVst2LevelAndKeepsTheStateAcrossSaveAndReopen
         EXPECT_NEAR(levelDb(reopened[c]), expected.levels[c], 0.05);
     }
     EXPECT_EQ(readBytes(work + "/saved.bin"), state);
+    // One child in the editor's window: ours, of our size.
+    const std::string editor = readText(work + "/editor.txt");
+    const std::string size = editorSize();
+    ASSERT_FALSE(size.empty());
+    EXPECT_NE(editor.find(" " + size + " foreign\n"), std::string::npos) << editor;
+    EXPECT_EQ(std::count(editor.begin(), editor.end(), '\n'), 1) << editor;
     if (!HasFailure()) std::system(("rm -rf " + work).c_str());
 }
 
