@@ -17,8 +17,9 @@ class ClapInstance;
 
 class ClapEditor {
 public:
-    // Period of the idle timer asked of the host (25 a second, as the other formats idle).
-    static constexpr uint32_t TIMER_PERIOD_MS = 40;
+    // Period of the idle timer asked of the host: the editor's one idle period.
+    static constexpr uint32_t TIMER_PERIOD_MS =
+        static_cast<uint32_t>(QNPluginEditor::IDLE_PERIOD_SECONDS * 1000.0 + 0.5);
 
     explicit ClapEditor(ClapInstance& instance);
     ~ClapEditor();
