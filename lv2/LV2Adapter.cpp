@@ -139,11 +139,7 @@ void LV2Adapter::run(uint32_t sampleCount) {
         channels = 0;
     // The core processes any length (in pieces of the block size) and
     // silences the outputs of a block it refuses (not activated).
-    // A run longer than any block the core takes is no run a host announces
-    // (its maxBlockLength): silence.
-    if (sampleCount > static_cast<uint32_t>(QNPlugin::MAX_BLOCK_SIZE)) channels = 0;
-    if (channels > 0)
-        plugin->processFloat(inputs.data(), outputs.data(), static_cast<int32_t>(sampleCount));
+    if (channels > 0) plugin->processFloatRun(inputs.data(), outputs.data(), sampleCount);
     // Connected outputs beyond the processed channels repeat the first (a
     // mono source on a stereo output), or are silent when nothing was processed.
     for (int32_t c = channels; c < layout.outputs; ++c) {

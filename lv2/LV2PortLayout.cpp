@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: ISC
 #include "LV2PortLayout.h"
 
-#include <cctype>
-
 #include "QNPlugin.h"
 
 LV2PortLayout LV2PortLayout::of(QNPlugin& plugin) {
@@ -16,24 +14,6 @@ LV2PortLayout LV2PortLayout::of(QNPlugin& plugin) {
     layout.count = layout.firstOutput + layout.outputs;
     if (plugin.getBypassIndex() >= 0) layout.enabled = layout.count++;
     return layout;
-}
-
-std::string lv2SymbolFromName(const char* name) {
-    std::string symbol;
-    bool gap = false;
-    for (const char* c = name; c != nullptr && *c != '\0' && *c != '\n'; ++c) {
-        const unsigned char u = static_cast<unsigned char>(*c);
-        if (std::isalnum(u) && u < 0x80) {
-            if (gap && !symbol.empty()) symbol += '_';
-            symbol += static_cast<char>(std::tolower(u));
-            gap = false;
-        } else {
-            gap = true;
-        }
-    }
-    if (symbol.empty() || std::isdigit(static_cast<unsigned char>(symbol[0])))
-        symbol = "p" + symbol;
-    return symbol;
 }
 
 std::string lv2AudioSymbol(bool input, int32_t channel, int32_t channels) {

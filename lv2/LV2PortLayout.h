@@ -35,10 +35,5 @@ struct LV2PortLayout {
     }
 };
 
-// A port symbol from a parameter's longest name: lower case, every run of
-// other characters one underscore ("EQ Freq x10" gives "eq_freq_x10"); a
-// name that starts with a digit or is empty is prefixed with "p".
-std::string lv2SymbolFromName(const char* name);
-
 // The symbols of the audio ports: "in_l", "in_r" ("in" alone for one).
 std::string lv2AudioSymbol(bool input, int32_t channel, int32_t channels);

@@ -133,7 +133,7 @@ def draw_background(path, scale=1):
     # Knob wells and scales.
     knobs = [
         (GAIN_KNOB, "EQ Gain", [(0.0, "low"), (0.5, "0"), (1.0, "high")]),
-        (FREQ_KNOB, "EQ Freq", [(0.0, "40"), (0.5, "354"), (1.0, "3.4k")]),
+        (FREQ_KNOB, "EQ Freq", [(0.0, "26"), (0.5, "230"), (1.0, "2.2k")]),
     ]
     for (left, top), label, scale in knobs:
         cx, cy = left + KNOB_W / 2, top + KNOB_H / 2

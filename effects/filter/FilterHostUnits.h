@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: ISC
-// The filter's parameters in the units a host shows on its own controls
-// (LV2 control ports): "EQ Gain" as a signed tilt in dB (negative lifts the
-// lows), "EQ Freq" in Hz as its value text reads. Both follow the effect's own
+// The filter's parameters in the units a host shows on its own controls (the
+// plain values of its parameter model): "EQ Gain" as the signed lift in dB of
+// the end that rises (negative lifts the lows), "EQ Freq" in Hz as its value
+// text reads. Both follow the effect's own
 // lookup tables, so a host value and the normalised value it stands for give
 // the same sound; converting a normalised value to the host's and back gives
 // the same float wherever the host's float can tell neighbouring values apart
@@ -12,7 +13,7 @@
 
 namespace FilterHostUnits {
 
-// Signed tilt in dB: 20*log10(1 + |g|), negative when g lifts the lows.
+// Signed lift in dB: 20*log10(1 + |g|), negative when g lifts the lows.
 double gainToHost(float normalised);
 float gainToNormalised(double decibels);
 

@@ -2,11 +2,15 @@
 #include "VodrinFilterEditor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 #include <utility>
 
 #include "CQNAnimKnob.h"
 #include "CQNOnOffButton.h"
+#include "FilterHostUnits.h"
+#include "QNHelpersText.h"
+#include "VodrinFilter.h"
 #include "VodrinFilterImages.h"
 
 using namespace VSTGUI;
@@ -128,4 +132,23 @@ void VodrinFilterEditor::idle() {
 
 void VodrinFilterEditor::setParameter(long, float) {
     refreshResponse();
+}
+
+void VodrinFilterEditor::getReadoutText(int32_t index, char* text, int32_t length) {
+    if (text == nullptr || length < 1) return;
+    const size_t room = static_cast<size_t>(length);
+    char number[16] = {};
+    if (index == VodrinFilter::PARAMETER_EQ_GAIN) {
+        const double lift = FilterHostUnits::gainToHost(effect->getParameter(index));
+        QNHelpers::float2string(static_cast<float>(lift), number, 15, true, 1);
+        const char* end = lift > 0.0 ? " highs up" : (lift < 0.0 ? " lows up" : "");
+        std::snprintf(text, room, "EQ Gain: %s dB%s", number, end);
+    } else if (index == VodrinFilter::PARAMETER_EQ_FREQ) {
+        const double hertz = FilterHostUnits::frequencyToHost(effect->getParameter(index));
+        QNHelpers::float2string(static_cast<float>(hertz), number, 15, false, 1);
+        const bool times10 = effect->getParameterStep(VodrinFilter::PARAMETER_EQ_FREQ_X10) != 0;
+        std::snprintf(text, room, "EQ Freq: %s Hz%s", number, times10 ? " x10" : "");
+    } else {
+        QNEditor::getReadoutText(index, text, length);
+    }
 }

@@ -50,6 +50,10 @@ public:
 
 protected:
     void refreshResponse();
+    // The read-out in the units the knob faces and every format's plain
+    // values use: "EQ Gain" signed by the end it lifts, "EQ Freq" in Hz with
+    // the x10 factor named when it is on.
+    void getReadoutText(int32_t index, char* text, int32_t length) override;
 
     VSTGUI::CBitmap* background = nullptr;
     // Overlays of the open frame, which owns them.

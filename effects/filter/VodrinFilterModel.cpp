@@ -27,7 +27,7 @@ QNEffectDescription makeDescription() {
         {"eq_gain", "dB (+ highs up, - lows up)", gainToPlain(0.0f), gainToPlain(1.0f),
          gainToPlain(0.5f), QNParameterScale::LINEAR, nullptr, 1, true, gainToPlain,
          FilterHostUnits::gainToNormalised},
-        // The frequency table's value, as the VST 2.4 display reads it; the
+        // The frequency table's value, as the display text reads it; the
         // all-pass corner the filter designs is a fixed multiple of it.
         {"eq_freq", "Hz", frequencyToPlain(0.0f), frequencyToPlain(1.0f), frequencyToPlain(0.5f),
          QNParameterScale::LOGARITHMIC, nullptr, 1, false, frequencyToPlain,

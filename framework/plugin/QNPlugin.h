@@ -128,6 +128,9 @@ public:
     // mode restored after. Outputs may alias inputs.
     void processFloat(float** inputs, float** outputs, int32_t frames);
     void processDouble(double** inputs, double** outputs, int32_t frames);
+    // The same for a format whose host vouches for the length of its buffers
+    // whatever it is (an LV2 run): any length, in pieces of the block size.
+    void processFloatRun(float** inputs, float** outputs, uint32_t frames);
 
     // Bypass: false (nothing changes) for an effect with EFFECT_NO_BYPASS.
     bool hasSoftBypass();
@@ -231,7 +234,7 @@ public:
 
 private:
     template <typename Sample>
-    void processGuarded(Sample** inputs, Sample** outputs, int32_t frames);
+    void processGuarded(Sample** inputs, Sample** outputs, uint32_t frames);
     template <typename Sample>
     bool hasChannels(Sample** inputs, Sample** outputs);
     void negotiateChannels();

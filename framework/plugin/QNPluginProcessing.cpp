@@ -36,8 +36,8 @@ void process(QNEffect& effect, double** inputs, double** outputs, int32_t frames
 // A refused block still owes the host its output: silence, not whatever the
 // buffers held.
 template <typename Sample>
-void silence(Sample** outputs, int32_t outputCount, int32_t frames) {
-    if (outputs == nullptr || frames <= 0) return;
+void silence(Sample** outputs, int32_t outputCount, uint32_t frames) {
+    if (outputs == nullptr || frames == 0) return;
     for (int32_t c = 0; c < outputCount; ++c)
         if (outputs[c] != nullptr)
             std::memset(outputs[c], 0, sizeof(Sample) * static_cast<size_t>(frames));
@@ -46,19 +46,17 @@ void silence(Sample** outputs, int32_t outputCount, int32_t frames) {
 }  // namespace
 
 template <typename Sample>
-void QNPlugin::processGuarded(Sample** inputs, Sample** outputs, int32_t frames) {
-    // A length no block size could announce is no length a host's buffers
-    // have: nothing is written, as for a negative one.
-    if (frames < 0 || frames > MAX_BLOCK_SIZE) return;
+void QNPlugin::processGuarded(Sample** inputs, Sample** outputs, uint32_t frames) {
     const int32_t blockSize = effect->getBlockSize();
-    const bool whole = frames <= blockSize || blockSize <= 0;
-    if (!effect->checkProcessing(whole ? frames : blockSize) || !hasChannels(inputs, outputs)) {
+    const bool whole = blockSize <= 0 || frames <= static_cast<uint32_t>(blockSize);
+    const int32_t first = whole ? static_cast<int32_t>(frames) : blockSize;
+    if (!effect->checkProcessing(first) || !hasChannels(inputs, outputs)) {
         silence(outputs, effect->getOutputCount(), frames);
         return;
     }
     QNHelpers::ScopedFlushDenormals noSubnormals;
     if (whole) {
-        process(*effect, inputs, outputs, frames);
+        process(*effect, inputs, outputs, first);
         return;
     }
     // A block longer than announced goes through in pieces of the block size,
@@ -69,19 +67,28 @@ void QNPlugin::processGuarded(Sample** inputs, Sample** outputs, int32_t frames)
     // checkProcessing admits 1 to MAX_CHANNELS channels each way.
     Sample* pieceInputs[QNEffect::MAX_CHANNELS];
     Sample* pieceOutputs[QNEffect::MAX_CHANNELS];
-    for (int32_t done = 0; done < frames;) {
-        const int32_t piece = frames - done < blockSize ? frames - done : blockSize;
+    const uint32_t most = static_cast<uint32_t>(blockSize);
+    for (uint32_t done = 0; done < frames;) {
+        const uint32_t piece = frames - done < most ? frames - done : most;
         for (int32_t c = 0; c < inputCount; ++c) pieceInputs[c] = inputs[c] + done;
         for (int32_t c = 0; c < outputCount; ++c) pieceOutputs[c] = outputs[c] + done;
-        process(*effect, pieceInputs, pieceOutputs, piece);
+        process(*effect, pieceInputs, pieceOutputs, static_cast<int32_t>(piece));
         done += piece;
     }
 }
 
+// A length no block size could announce is no length a host's buffers have:
+// nothing is written, as for a negative one.
 void QNPlugin::processFloat(float** inputs, float** outputs, int32_t frames) {
-    processGuarded(inputs, outputs, frames);
+    if (frames >= 0 && frames <= MAX_BLOCK_SIZE)
+        processGuarded(inputs, outputs, static_cast<uint32_t>(frames));
 }
 
 void QNPlugin::processDouble(double** inputs, double** outputs, int32_t frames) {
+    if (frames >= 0 && frames <= MAX_BLOCK_SIZE)
+        processGuarded(inputs, outputs, static_cast<uint32_t>(frames));
+}
+
+void QNPlugin::processFloatRun(float** inputs, float** outputs, uint32_t frames) {
     processGuarded(inputs, outputs, frames);
 }

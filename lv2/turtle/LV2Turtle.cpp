@@ -214,7 +214,9 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
         << "    doap:name " << turtleString(identity.name) << " ;\n"
         << "    doap:maintainer [ foaf:name " << turtleString(identity.vendor) << " ] ;\n"
         << "    doap:license " << iri(LICENCE) << " ;\n"
-        << (summary.empty() ? "" : "    lv2:shortDescription " + turtleString(summary) + " ;\n")
+        << (summary.empty() ? ""
+                            : "    doap:shortdesc " + turtleString(summary) +
+                                  " ;\n    rdfs:comment " + turtleString(summary) + " ;\n")
         << "    lv2:minorVersion " << versionPart(identity.versionText, 1) << " ;\n"
         << "    lv2:microVersion " << versionPart(identity.versionText, 2) << " ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
@@ -269,6 +271,10 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
             << " ;\n        lv2:symbol " << turtleString(symbolOf(plugin, i))
             << " ;\n        ui:protocol ui:floatProtocol\n    ]";
     }
+    // The window's curve shows the bypass.
+    if (layout.enabled >= 0)
+        out << " ;\n    ui:portNotification [\n        ui:plugin " << iri(lv2PluginUri())
+            << " ;\n        lv2:symbol \"enabled\" ;\n        ui:protocol ui:floatProtocol\n    ]";
     out << " .\n";
     return out.str();
 }

@@ -80,14 +80,16 @@ std::string builtVst3() {
 #endif
 }
 
-#ifdef VODRIN_LV2_BUNDLE_DIR
-// The LV2 ports carry "EQ Gain" in dB and "EQ Freq" in Hz, the switches as 0 or 1.
-double lv2PortValue(int index, double normalised) {
+// LV2 ports and VST3 plain values carry the same model: "EQ Gain" in dB and
+// "EQ Freq" in Hz, the switches as 0 or 1.
+double plainValue(int index, double normalised) {
     const float p = static_cast<float>(normalised);
     if (index == 0) return static_cast<float>(FilterHostUnits::gainToHost(p));
     if (index == 1) return static_cast<float>(FilterHostUnits::frequencyToHost(p));
     return p >= 0.5f ? 1.0 : 0.0;
 }
+
+#ifdef VODRIN_LV2_BUNDLE_DIR
 
 std::string builtLv2() {
     const std::string bundle = std::string(VODRIN_LV2_BUNDLE_DIR) + "/vodrin-filter.lv2";
@@ -99,10 +101,9 @@ std::vector<FormatCase> formatCases() {
     return {
         {"lxvst", "lxvst", builtVst(), "", 0.0},
 #ifdef VODRIN_LV2_BUNDLE_DIR
-        {"lv2", "lv2", builtLv2(), VODRIN_LV2_BUNDLE_DIR, 0.0, lv2PortValue},
+        {"lv2", "lv2", builtLv2(), VODRIN_LV2_BUNDLE_DIR, 0.0, plainValue},
 #endif
-        // Plain values: the normalised value itself, a switch's step number.
-        {"vst3", "vst3", builtVst3(), "", 0.0},
+        {"vst3", "vst3", builtVst3(), "", 0.0, plainValue},
     };
 }
 

@@ -151,9 +151,11 @@ double gainAfterReloadWithPortsAt(tooltest::TempDir& dir) {
     return std::strtod(m[1].str().c_str(), nullptr);
 }
 
-// Only the plug-in's state still holds 0.8125: Ardour's copies now say 0.25.
+// Only the plug-in's state still holds 0.8125 dB: Ardour's copies now say
+// 0.25. The plain value comes back through the normalised one the state
+// keeps, within a float's precision.
 TEST_F(ArdourVst3, TheSavedSessionRestoresTheSettingsThroughThePlugInsState) {
-    EXPECT_EQ(0.8125, gainAfterReloadWithPortsAt(dir));
+    EXPECT_NEAR(0.8125, gainAfterReloadWithPortsAt(dir), 1e-5);
 }
 
 // Ardour's scanner dates its cache entry to the second and Ardour takes an

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "FormatSignals.h"
+
 namespace vodrin::formats {
 
 namespace {
@@ -53,9 +55,7 @@ TEST_P(BuiltFilter, StateMovesBetweenInstancesByteForByte) {
     first->setParameter(0, 0.3);
     first->setParameter(2, 1.0);
     std::vector<uint8_t> state = first->saveState();
-    // The effect's 56-byte chunk leads; a format may keep its bypass after it.
-    ASSERT_GE(state.size(), 56u);
-    EXPECT_EQ((state[8] << 24) | (state[9] << 16) | (state[10] << 8) | state[11], 56);
+    ASSERT_EQ(stateChunk(state).size(), 56u);
     auto second = backend->instantiate();
     EXPECT_TRUE(second->restoreState(state));
     EXPECT_EQ(second->saveState(), state);

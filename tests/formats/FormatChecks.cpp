@@ -409,4 +409,33 @@ TEST_P(FormatChecks, FactoryPresetsAreTheEffectsOwnList) {
     EXPECT_FALSE(instance->loadPreset("Loud"));
 }
 
+// The texts a host shows at both ends and the middle. VST 2.4 keeps its
+// display texts as they always were ("EQ Gain" unsigned: both ends read 6.0);
+// VST3 words the model's plain values (signed by the end the tilt lifts). An
+// LV2 host words the port's plain value itself (the ranges check covers it).
+TEST_P(FormatChecks, TextsAtTheEndsAndTheMiddleAreTheFormatsOwn) {
+    const std::vector<std::vector<std::string>> vst2 = {{"6.0", "0.0", "6.0"},
+                                                        {"26.0", "230.0", "2200.0"},
+                                                        {"Off", "On", "On"},
+                                                        {"Off", "On", "On"}};
+    const std::vector<std::vector<std::string>> vst3 = {{"-6.0", "0.0", "+6.0"},
+                                                        {"26.0", "230.0", "2200.0"},
+                                                        {"Off", "On", "On"},
+                                                        {"Off", "On", "On"}};
+    if (backend->name() == "lv2") GTEST_SKIP() << "an LV2 host words port values itself";
+    const auto& expected = backend->name() == "vst2" ? vst2 : vst3;
+    auto instance = fresh();
+    ASSERT_TRUE(instance->prepare(44100.0, 512));
+    const double values[3] = {0.0, 0.5, 1.0};
+    for (int index = 0; index < 4; ++index) {
+        for (int v = 0; v < 3; ++v) {
+            instance->setParameter(index, values[v]);
+            // A block hands the change on, as a host's would.
+            processInBlocks(*instance, testSignal(2, 64), {64});
+            EXPECT_EQ(instance->parameterText(index), expected[size_t(index)][size_t(v)])
+                << index << " at " << values[v];
+        }
+    }
+}
+
 }  // namespace vodrin::formats

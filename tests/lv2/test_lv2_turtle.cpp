@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: ISC
 // The pieces the bundle's Turtle data is written with: numbers that read back
-// as the same float, string literals, port symbols and URI parts from names.
+// as the same float, string literals and URI parts from names;
+// and what the data declares for an effect with and without an editor.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "LV2HostUnits.h"
 #include "LV2PortLayout.h"
 #include "LV2Turtle.h"
 #include "LV2Uris.h"
+#include "QNPlugin.h"
 
 namespace {
 
@@ -45,20 +49,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, TurtleString,
                                            TextCase{"back\\slash", "\"back\\\\slash\""},
                                            TextCase{"two\nlines", "\"two\\nlines\""}));
 
-class PortSymbol : public ::testing::TestWithParam<TextCase> {};
-
-// Port symbols are C identifiers that stay the same as long as the names do.
-TEST_P(PortSymbol, ComesFromTheLongestName) {
-    EXPECT_EQ(lv2SymbolFromName(GetParam().given), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, PortSymbol,
-                         ::testing::Values(TextCase{"EQ Gain", "eq_gain"},
-                                           TextCase{"EQ Freq x10", "eq_freq_x10"},
-                                           TextCase{"Active\nAct", "active"},
-                                           TextCase{"  Dry/Wet %", "dry_wet"},
-                                           TextCase{"10 dB Pad", "p10_db_pad"}, TextCase{"", "p"}));
-
 class UriPart : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(UriPart, IsLowerCaseWithHyphens) {
@@ -76,6 +66,67 @@ TEST(Lv2Uris, ComeFromTheEffectsIdentity) {
                                      "urn:zorvan:vodrin-filter#state",
                                      "urn:zorvan:vodrin-filter#preset-bright"};
     EXPECT_TRUE(std::equal(uris, uris + 4, expected)) << uris[0] << " " << uris[3];
+}
+
+}  // namespace
+
+namespace {
+
+// An effect with one parameter and no editor.
+class EditorlessEffect : public QNEffect {
+public:
+    EditorlessEffect() : QNEffect(PLUGIN_TYPE_EFFECT, CHANNEL_MODE_NEGOTIATED, 1, 1, 0, 0) {
+        init();
+    }
+    ~EditorlessEffect() override { deinit(); }
+};
+
+struct BundleData {
+    std::string manifest;
+    std::string plugin;
+};
+
+BundleData dataOf(QNPlugin& plugin) {
+    LV2HostUnits units(plugin);
+    const LV2BundleFiles files = {"p.so", "p-ui.so", "p.ttl", "presets.ttl"};
+    return {lv2ManifestTurtle(files, lv2FactoryPresets(plugin), plugin.getEditor() != nullptr),
+            lv2PluginTurtle(plugin, units)};
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The filter's data: its UI without the deprecated ui:resize (the UI still
+// uses it when a host offers it), its licence and one-line description, the
+// stereo pairs as port groups and the bypass as lv2:enabled.
+TEST(Lv2TurtleData, TheFiltersDataDeclaresWhatHostsLookFor) {
+    auto plugin = QNPlugin::create(nullptr);
+    ASSERT_NE(plugin, nullptr);
+    const BundleData data = dataOf(*plugin);
+    EXPECT_TRUE(has(data.manifest, "a ui:X11UI"));
+    EXPECT_TRUE(has(data.plugin, "ui:ui "));
+    EXPECT_FALSE(has(data.plugin, "ui:resize"));
+    EXPECT_TRUE(has(data.plugin, "doap:license <http://opensource.org/licenses/isc>"));
+    EXPECT_TRUE(has(data.plugin, "doap:shortdesc \""));
+    EXPECT_TRUE(has(data.plugin, "a pg:StereoGroup , pg:InputGroup"));
+    EXPECT_TRUE(has(data.plugin, "a pg:StereoGroup , pg:OutputGroup"));
+    EXPECT_TRUE(has(data.plugin, "pg:mainInput "));
+    EXPECT_TRUE(has(data.plugin, "lv2:designation pg:left"));
+    EXPECT_TRUE(has(data.plugin, "lv2:designation lv2:enabled"));
+}
+
+// An effect without an editor gets no UI at all: no UI in the manifest, none
+// named by the plug-in, no binary a host would fail to create.
+TEST(Lv2TurtleData, AnEffectWithoutAnEditorDeclaresNoUi) {
+    QNPlugin plugin(std::make_unique<EditorlessEffect>(), getQNPluginIdentity());
+    ASSERT_EQ(plugin.getEditor(), nullptr);
+    const BundleData data = dataOf(plugin);
+    EXPECT_FALSE(has(data.manifest, "ui:X11UI"));
+    EXPECT_FALSE(has(data.manifest, "p-ui.so"));
+    EXPECT_FALSE(has(data.plugin, "ui:ui "));
+    EXPECT_FALSE(has(data.plugin, "ui:X11UI"));
+    EXPECT_TRUE(has(data.plugin, "lv2:symbol \"p\""));
 }
 
 }  // namespace

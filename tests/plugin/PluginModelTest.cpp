@@ -94,6 +94,20 @@ TEST(PluginModel, WordsAnyValueWithoutTouchingTheSettings) {
         EXPECT_EQ(plugin->getParameter(i), plugin->getEffect().getParameterDefault(i));
 }
 
+// With the unit, as a read-out shows it: the unit whole or not at all.
+TEST(PluginModel, TextsWithTheUnitKeepTheUnitWhole) {
+    auto plugin = filter();
+    char text[64] = {};
+    ASSERT_TRUE(plugin->getValueTextWithUnit(1, 0.5f, text, 63));
+    EXPECT_STREQ(text, "230.0 Hz");
+    ASSERT_TRUE(plugin->getValueTextWithUnit(1, 0.5f, text, 7));
+    EXPECT_STREQ(text, "230.0");
+    ASSERT_TRUE(plugin->getValueTextWithUnit(0, 1.0f, text, 63));
+    EXPECT_STREQ(text, "+6.0 dB (+ highs up, - lows up)");
+    ASSERT_TRUE(plugin->getValueTextWithUnit(3, 1.0f, text, 63));
+    EXPECT_STREQ(text, "On");
+}
+
 TEST(PluginModel, ReadsTextsBack) {
     auto plugin = filter();
     struct Case {
@@ -161,6 +175,39 @@ TEST(PluginModel, FactoryPresetsApplyTheirValues) {
     }
     EXPECT_FALSE(plugin->applyPreset(4));
     EXPECT_EQ(plugin->getPresetName(-1), nullptr);
+}
+
+// An effect whose parameters have the given names and no model.
+class NamedEffect : public QNEffect {
+public:
+    static constexpr int32_t COUNT = 6;
+    NamedEffect() : QNEffect(PLUGIN_TYPE_EFFECT, CHANNEL_MODE_NEGOTIATED, 1, COUNT, 0, 0) {
+        init();
+    }
+    ~NamedEffect() override { deinit(); }
+    void getParameterNameString(int32_t index, char* text, int32_t length) override {
+        static const char* const NAMES[COUNT] = {"EQ Gain",     "EQ Freq x10", "Active\nAct",
+                                                 "  Dry/Wet %", "10 dB Pad",   ""};
+        qn_strncpy(text, index >= 0 && index < COUNT ? NAMES[index] : "",
+                   static_cast<uint32_t>(length), 0);
+    }
+};
+
+// Symbols (LV2 port symbols among them) are C identifiers that stay the same
+// as long as the names do: the longest name, lower case, runs of other
+// characters one underscore, "p" before a digit or an empty name.
+TEST(PluginModel, SymbolsOfAnEffectWithoutAModelComeFromTheLongestName) {
+    QNPlugin plugin(std::make_unique<NamedEffect>(), getQNPluginIdentity());
+    const char* expected[NamedEffect::COUNT] = {"eq_gain", "eq_freq_x10", "active",
+                                                "dry_wet", "p10_db_pad",  "p"};
+    for (int32_t i = 0; i < NamedEffect::COUNT; ++i) {
+        QNParameterInfo info;
+        ASSERT_TRUE(plugin.getParameterInfo(i, info));
+        EXPECT_STREQ(info.symbol, expected[i]) << i;
+        // Without a model: plain 0..1, no unit.
+        EXPECT_EQ(info.plainMaximum, 1.0);
+        EXPECT_STREQ(info.unit, "");
+    }
 }
 
 }  // namespace

@@ -121,7 +121,10 @@ TEST_F(WindowFilterEditorLive, TheReadOutFollowsTheHostsChangesWhileHovered) {
     frame().onMouseMoved(CPoint(90, 78));
     effect->setParameter(0, 1.0f, false, false);
     idle();
-    EXPECT_EQ(readout(), "EQ Gain: 6.0 dB");
+    EXPECT_EQ(readout(), "EQ Gain: +6.0 dB highs up");
+    effect->setParameter(0, 0.0f, false, false);
+    idle();
+    EXPECT_EQ(readout(), "EQ Gain: -6.0 dB lows up");
 }
 
 TEST_F(WindowFilterEditorLive, ADragShowsTheNewValueWhereverThePointerGoes) {
@@ -135,7 +138,7 @@ TEST_F(WindowFilterEditorLive, ADragShowsTheNewValueWhereverThePointerGoes) {
     frame().setPointerSource(nullptr);
     EXPECT_EQ(effect->getParameter(0), 1.0f);
     // Still over the knob as far as the frame heard: the new value.
-    EXPECT_EQ(readout(), "EQ Gain: 6.0 dB");
+    EXPECT_EQ(readout(), "EQ Gain: +6.0 dB highs up");
     frame().onMouseMoved(CPoint(190, 78));
     EXPECT_EQ(readout(), "");
 }
@@ -144,6 +147,15 @@ TEST_F(WindowFilterEditorLive, AWheelTurnShowsTheNewValue) {
     frame().onWheel(nullptr, CPoint(365, 78), 1.0f);
     // 0.5 + 0.035 lies between the table's 200 and 260 Hz: 200 + 60 * 0.885.
     EXPECT_EQ(readout(), "EQ Freq: 253.1 Hz");
+}
+
+// With "EQ Freq x10" on the read-out says so: the same table value, ten
+// times the corner.
+TEST_F(WindowFilterEditorLive, TheReadOutNamesTheTimesTenFactor) {
+    frame().onMouseMoved(CPoint(365, 78));
+    effect->setParameter(2, 1.0f, false, false);
+    idle();
+    EXPECT_EQ(readout(), "EQ Freq: 230.0 Hz x10");
 }
 
 struct CurveCase {
