@@ -211,7 +211,10 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
     out << iri(lv2PluginUri()) << "\n"
         << "    a lv2:Plugin" << (pluginClass.empty() ? "" : " , lv2:" + pluginClass)
         << " , doap:Project ;\n"
-        << "    doap:name " << turtleString(identity.name) << " ;\n"
+        << "    doap:name " << turtleString(identity.name)
+        << " ;\n"
+        // Everything built from this tree is under the ISC licence (LICENSE).
+        << "    doap:license <http://opensource.org/licenses/isc> ;\n"
         << "    doap:maintainer [ foaf:name " << turtleString(identity.vendor) << " ] ;\n"
         << "    doap:license " << iri(LICENCE) << " ;\n"
         << (summary.empty() ? ""
