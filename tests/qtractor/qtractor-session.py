@@ -121,7 +121,9 @@ class Processes:
         self.started.append(proc)
         return proc
 
-    def end(self, proc, grace=5.0):
+    def end(self, proc, grace=20.0):
+        # A JACK server killed rather than ended keeps its slot in JACK's
+        # server registry, which holds few: ample time to end cleanly.
         if proc.poll() is None:
             proc.send_signal(signal.SIGTERM)
             try:
@@ -298,7 +300,15 @@ def main():
         jack_log = open(os.path.join(work, "jackd.log"), "w")
         processes.start(["jackd", "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024"],
                         env, jack_log)
-        wait_for("the JACK server", lambda: "system:playback_1" in jack_ports(env), 30)
+        try:
+            wait_for("the JACK server", lambda: "system:playback_1" in jack_ports(env), 30)
+        except RuntimeError:
+            with open(os.path.join(work, "jackd.log")) as f:
+                if "Too many servers" in f.read():
+                    raise RuntimeError("JACK's server registry is full of servers that were "
+                                       "killed; with no JACK server running, remove "
+                                       "/dev/shm/jack-shm-registry")
+            raise
 
         qtractor = run_qtractor(args, processes, env, session, "qtractor-first.log", args.output)
         if args.saved_state or args.reopened_output:
