@@ -13,6 +13,7 @@
 #   vst2    vst/    vodrin_add_vst2_plugin(<name> EFFECT <effect-library>)
 #   lv2     lv2/    vodrin_add_lv2_plugin(<name> EFFECT <effect-library>)
 #   vst3    vst3/   vodrin_add_vst3_plugin(<name> EFFECT <effect-library>)
+#   clap    clap/   vodrin_add_clap_plugin(<name> EFFECT <effect-library>)
 #
 # The contract for a format function:
 # - it makes the loadable plug-in from the effect library, the plug-in core
@@ -31,6 +32,7 @@
 set(VODRIN_FORMAT_FOLDER_vst2 vst)
 set(VODRIN_FORMAT_FOLDER_lv2 lv2)
 set(VODRIN_FORMAT_FOLDER_vst3 vst3)
+set(VODRIN_FORMAT_FOLDER_clap clap)
 
 function(vodrin_add_plugin name)
   cmake_parse_arguments(P "" "EFFECT" "FORMATS" ${ARGN})
@@ -43,7 +45,7 @@ function(vodrin_add_plugin name)
   foreach(format IN LISTS P_FORMATS)
     set(folder "${VODRIN_FORMAT_FOLDER_${format}}")
     if(folder STREQUAL "")
-      message(FATAL_ERROR "vodrin_add_plugin(${name}): unknown format '${format}' (known: vst2 lv2 vst3)")
+      message(FATAL_ERROR "vodrin_add_plugin(${name}): unknown format '${format}' (known: vst2 lv2 vst3 clap)")
     endif()
     if(NOT COMMAND vodrin_add_${format}_plugin)
       message(FATAL_ERROR "vodrin_add_plugin(${name}): format '${format}' is requested, but "
@@ -56,6 +58,8 @@ function(vodrin_add_plugin name)
       vodrin_add_lv2_plugin(${name} EFFECT ${P_EFFECT})
     elseif(format STREQUAL "vst3")
       vodrin_add_vst3_plugin(${name} EFFECT ${P_EFFECT})
+    elseif(format STREQUAL "clap")
+      vodrin_add_clap_plugin(${name} EFFECT ${P_EFFECT})
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY VODRIN_PLUGINS "${name}:${P_FORMATS}")

@@ -14,13 +14,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsndfile1-dev libcairo2-dev libx11-dev libxtst-dev
   lv2-dev liblilv-dev
+  libjack-jackd2-dev libasound2-dev
   xvfb xauth x11-utils
   python3 python3-cairo
   valgrind
   debhelper dpkg-dev lintian fakeroot devscripts
 )
 if [[ "${1:-}" == "--hosts" ]]; then
-  packages+=(zam-plugins lsp-plugins-vst dragonfly-reverb-vst lilv-utils sordi jalv ardour)
+  packages+=(zam-plugins lsp-plugins-vst dragonfly-reverb-vst lilv-utils sordi jalv ardour qtractor jackd2 xdotool)
 fi
 
 missing=()

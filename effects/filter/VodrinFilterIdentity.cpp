@@ -18,6 +18,7 @@ const QNPluginIdentity FILTER_IDENTITY = {
     CHANNEL_MODE_NEGOTIATED,
     // "zorvan vodrin fc": the filter's edit controller.
     {'z', 'o', 'r', 'v', 'a', 'n', ' ', 'v', 'o', 'd', 'r', 'i', 'n', ' ', 'f', 'c'},
+    "com.zorvan.vodrin-filter",
 };
 
 }  // namespace

@@ -35,6 +35,10 @@ struct QNPluginIdentity {
     // classID it never changes once released: hosts find saved plug-ins by it.
     // An identity that is built as no such format may leave it out.
     uint8_t controllerClassID[16] = {};
+    // The plug-in's ID in reverse-domain form ("com.vendor.plug-in") for
+    // formats that name plug-ins so (CLAP). Hosts store it in projects: it
+    // never changes once released. Null for an identity built as no such format.
+    const char* reverseDomainID = nullptr;
 };
 
 // The identity of the effect this module is built with; each effect library

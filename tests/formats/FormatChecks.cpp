@@ -380,12 +380,13 @@ TEST_P(FormatChecks, PlainRangesDefaultsAndUnitsAreTheSameEverywhere) {
 }
 
 // The effect's one preset list, where the format lets a host list presets
-// (VST 2.4 keeps its single program "Default"): loading one sets its values.
+// (VST 2.4 keeps its single program "Default"; CLAP 1.1.6 has no preset list
+// for hosts): loading one sets its values.
 TEST_P(FormatChecks, FactoryPresetsAreTheEffectsOwnList) {
     auto instance = fresh();
     ASSERT_TRUE(instance->prepare(44100.0, 512));
     const std::vector<std::string> names = instance->presetNames();
-    if (backend->name() == "vst2") {
+    if (backend->name() == "vst2" || backend->name() == "clap") {
         EXPECT_TRUE(names.empty());
         return;
     }
