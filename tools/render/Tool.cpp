@@ -67,6 +67,7 @@ const std::vector<Subcommand>& subcommands() {
         {"info", infoCommand, "print a plug-in's identity, parameters and state chunk"},
         {"params", paramsCommand, "print every parameter's name, label, display and properties"},
         {"chunk", chunkCommand, "print the plug-in's state chunk in hex"},
+        {"presets", presetsCommand, "list the plug-in's factory presets"},
         {"screenshot", screenshotCommand, "open the plug-in's editor and save it as a PNG"},
         {"response", responseCommand, "plot the plug-in's frequency response as a PNG"},
         {"bench", benchCommand, "time the plug-in on generated audio"},

@@ -21,24 +21,23 @@
 
 namespace vodrin::render {
 
+using vodrin::host::HostedPlugin;
 using vodrin::host::HostError;
-using vodrin::host::PluginInstance;
 
 namespace {
 
 // Latencies beyond this (about six minutes at 44.1 kHz) are taken as nonsense.
-constexpr VstInt32 kMaxLatency = 1 << 24;
+constexpr int kMaxLatency = 1 << 24;
 constexpr int kDemoFormat = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
-constexpr VstInt32 kOfflineProcessLevel = 4;
 
-void choosePrecision(PluginInstance& plugin, bool doublePrecision) {
-    if (plugin.setProcessPrecision(doublePrecision)) return;
-    throw HostError("the plug-in \"" + plugin.effectName() +
-                    "\" cannot process in double precision (no canDoubleReplacing flag)");
+void choosePrecision(HostedPlugin& plugin, bool doublePrecision) {
+    if (plugin.setDoublePrecision(doublePrecision)) return;
+    throw HostError("the plug-in \"" + plugin.name() + "\" cannot process in double precision" +
+                    (plugin.vst2() ? " (no canDoubleReplacing flag)" : ""));
 }
 
-VstInt32 checkedLatency(PluginInstance& plugin) {
-    const VstInt32 latency = plugin.initialDelay();
+int checkedLatency(HostedPlugin& plugin) {
+    const int latency = plugin.latencySamples();
     if (latency < 0 || latency > kMaxLatency)
         throw HostError("the plug-in reports an impossible latency of " + std::to_string(latency) +
                         " samples");
@@ -115,8 +114,8 @@ int renderCommand(int argc, char** argv) {
     if (fromFile && options.sampleRateGiven)
         throw UsageError("--rate is for the demo; a file renders at its own rate");
     const std::string output = options.output.empty() ? "demo.wav" : options.output;
-    const std::string pluginPath = resolvePluginPath(options.plugin.plugin);
-    checkFiles(options, pluginPath, output);
+    const vodrin::host::PluginLocation location = resolvePlugin(options.plugin.plugin);
+    checkFiles(options, location.path, output);
     // A container this build cannot write is refused before anything is read.
     outputFormatFor(output, options.format, kDemoFormat);
 
@@ -131,16 +130,19 @@ int renderCommand(int argc, char** argv) {
     ReplacedFile outputFile(output);
     const std::unique_ptr<ReplacedFile> chunkFile = chunkOutput(options.plugin);
 
-    auto plugin = openConfiguredPlugin(pluginPath, options.plugin);
+    auto plugin = openConfiguredPlugin(location, options.plugin);
     if (!source)
-        source = std::make_unique<DemoSignal>(options.sampleRate, plugin->numInputs() >= 2 ? 2 : 1);
+        source =
+            std::make_unique<DemoSignal>(options.sampleRate, plugin->inputCount() >= 2 ? 2 : 1);
     const int rate = static_cast<int>(source->sampleRate());
     checkWritable(outputFormat, source->channels(), rate, output);
     const ChannelMap map =
-        ChannelMap::make(source->channels(), plugin->numInputs(), plugin->numOutputs());
+        ChannelMap::make(source->channels(), plugin->inputCount(), plugin->outputCount());
     choosePrecision(*plugin, options.doublePrecision);
-    plugin->host().setProcessLevel(kOfflineProcessLevel);
-    plugin->prepare(source->sampleRate(), options.blockSize);
+    plugin->setOffline(true);
+    if (!plugin->prepare(source->sampleRate(), options.blockSize))
+        throw HostError("the plug-in refused to process at " + std::to_string(rate) + " Hz in " +
+                        std::to_string(options.blockSize) + "-frame blocks");
 
     RenderSettings settings;
     settings.blockSize = options.blockSize;
@@ -148,7 +150,8 @@ int renderCommand(int argc, char** argv) {
     settings.compensateLatency = options.compensateLatency;
     settings.latency = checkedLatency(*plugin);
 
-    std::printf("plug-in: %s (%s)\n", plugin->effectName().c_str(), pluginPath.c_str());
+    std::printf("plug-in: %s (%s, %s)\n", plugin->name().c_str(), formatTitle(plugin->format()),
+                location.path.c_str());
     std::printf("channels: %s\n", map.describe().c_str());
     std::printf("latency: %d samples%s\n", settings.latency,
                 settings.latency == 0        ? ""
@@ -195,7 +198,7 @@ int renderCommand(int argc, char** argv) {
         std::printf("normalized: peak %.2f dBFS, %+.2f dB of gain\n", peakDbfs(level.peak), gainDb);
         level = meter.report();
     }
-    plugin->suspend();
+    plugin->release();
     saveChunk(*plugin, chunkFile.get());
     std::printf("wrote %lld frames (%s, %d Hz, %d channel(s), %s precision) to %s\n",
                 static_cast<long long>(result.outputFrames), describeFormat(outputFormat).c_str(),

@@ -9,23 +9,23 @@
 namespace vodrin::render {
 
 using vodrin::host::ChannelBuffers;
+using vodrin::host::HostedPlugin;
 using vodrin::host::HostError;
-using vodrin::host::PluginInstance;
 
 namespace {
 
-void processBlock(PluginInstance& plugin, ChannelBuffers<float>& in, ChannelBuffers<float>& out,
+void processBlock(HostedPlugin& plugin, ChannelBuffers<float>& in, ChannelBuffers<float>& out,
                   int frames) {
-    plugin.processFloat(in, out, frames);
+    plugin.process(in, out, frames);
 }
 
-void processBlock(PluginInstance& plugin, ChannelBuffers<double>& in, ChannelBuffers<double>& out,
+void processBlock(HostedPlugin& plugin, ChannelBuffers<double>& in, ChannelBuffers<double>& out,
                   int frames) {
     plugin.processDouble(in, out, frames);
 }
 
 template <typename Sample>
-RenderResult renderAs(PluginInstance& plugin, const ChannelMap& map, FrameSource& source,
+RenderResult renderAs(HostedPlugin& plugin, const ChannelMap& map, FrameSource& source,
                       FrameSink& sink, const RenderSettings& settings,
                       const ProgressCallback& progress) {
     const int block = settings.blockSize;
@@ -80,15 +80,15 @@ RenderResult renderAs(PluginInstance& plugin, const ChannelMap& map, FrameSource
 
 }  // namespace
 
-RenderResult renderStream(PluginInstance& plugin, const ChannelMap& map, FrameSource& source,
+RenderResult renderStream(HostedPlugin& plugin, const ChannelMap& map, FrameSource& source,
                           FrameSink& sink, const RenderSettings& settings,
                           const ProgressCallback& progress) {
     if (settings.blockSize < 1) throw HostError("the block size must be at least 1");
     if (settings.latency < 0) throw HostError("negative latency");
     if (source.channels() != map.fileChannels)
         throw HostError("the source does not match the channel map");
-    if (static_cast<int>(map.inputFromFile.size()) != plugin.numInputs() ||
-        map.pluginOutputs != plugin.numOutputs())
+    if (static_cast<int>(map.inputFromFile.size()) != plugin.inputCount() ||
+        map.pluginOutputs != plugin.outputCount())
         throw HostError("the plug-in's channel counts changed after the channel map was made");
     if (settings.doublePrecision)
         return renderAs<double>(plugin, map, source, sink, settings, progress);

@@ -10,7 +10,7 @@
 
 #include "ChannelMap.h"
 #include "FrameStream.h"
-#include "PluginInstance.h"
+#include "HostedPlugin.h"
 
 namespace vodrin::render {
 
@@ -29,9 +29,9 @@ struct RenderResult {
 // Called after every block with the input frames consumed so far.
 using ProgressCallback = std::function<void(int64_t framesDone)>;
 
-// The plug-in must be prepared (resumed) with settings.blockSize and, for
-// double precision, switched to it. Throws HostError on a bad set-up.
-RenderResult renderStream(vodrin::host::PluginInstance& plugin, const ChannelMap& map,
+// The plug-in must be prepared with settings.blockSize and, for double
+// precision, switched to it. Throws HostError on a bad set-up.
+RenderResult renderStream(vodrin::host::HostedPlugin& plugin, const ChannelMap& map,
                           FrameSource& source, FrameSink& sink, const RenderSettings& settings,
                           const ProgressCallback& progress = {});
 

@@ -177,8 +177,8 @@ int screenshotCommand(int argc, char** argv) {
         std::fputs(screenshotUsage().c_str(), stdout);
         return kExitOk;
     }
-    const std::string path = resolvePluginPath(options.plugin.plugin);
-    std::vector<FileUse> reads = {{"the plug-in", path}};
+    const vodrin::host::PluginLocation location = resolvePlugin(options.plugin.plugin);
+    std::vector<FileUse> reads = {{"the plug-in", location.path}};
     if (!options.plugin.chunkIn.empty()) reads.push_back({"--chunk", options.plugin.chunkIn});
     checkFileUses(reads,
                   {{"the picture", options.output}, {"--save-chunk", options.plugin.chunkOut}});
@@ -191,13 +191,16 @@ int screenshotCommand(int argc, char** argv) {
 
     Pixels pixels;
     {
-        auto plugin = openConfiguredPlugin(path, options.plugin);
+        auto plugin = openConfiguredPlugin(location, options.plugin);
+        PluginInstance* vst2 = plugin->vst2();
+        if (vst2 == nullptr)
+            throw HostError(std::string("screenshot opens VST 2.4 editors only so far; ") +
+                            formatTitle(plugin->format()) + " editors are not hosted yet");
         // Editors may show rate-dependent texts; give them a running instance.
         plugin->prepare(44100.0, 512);
-        pixels = grabEditor(*plugin, options);
-        plugin->suspend();
+        pixels = grabEditor(*vst2, options);
+        plugin->release();
         saveChunk(*plugin, chunkFile.get());
-        plugin->close();
     }
     try {
         writePng(pixels, picture.temporaryPath());
