@@ -250,7 +250,7 @@ PluginLocation locatePlugin(const std::string& named) {
     std::vector<std::string> names;
     for (const PluginLocation& candidate : known) names.push_back(candidate.name);
     throw PluginNotFound("no plug-in named \"" + word + "\"" +
-                         vodrin::render::didYouMean(word, names) + "; looked in" +
+                         vodrin::render::didYouMean(word, names) + "\nlooked in" +
                          folderList(formats));
 }
 

@@ -221,6 +221,19 @@ void Lv2HostedPlugin::freeInstance() {
     instance_ = nullptr;
 }
 
+// Plug-ins take their control ports in when they run: a run without audio
+// before a state is saved makes the state hold the values set since.
+void Lv2HostedPlugin::settle() {
+    const bool wasActive = active_;
+    if (!wasActive) {
+        lilv_instance_activate(instance_);
+        active_ = true;
+    }
+    ChannelBuffers<float> in(inputCount(), 1), out(outputCount(), 1);
+    process(in, out, 0);
+    if (!wasActive) release();
+}
+
 bool Lv2HostedPlugin::prepare(double sampleRate, int maxBlockFrames) {
     if (!(sampleRate > 0.0) || maxBlockFrames < 1) return false;
     release();
@@ -424,6 +437,7 @@ void Lv2HostedPlugin::setPortValue(const char* symbol, void* self, const void* v
 }
 
 std::vector<uint8_t> Lv2HostedPlugin::saveState() {
+    settle();
     LilvState* state = lilv_state_new_from_instance(
         plugin_, instance_, urids_.mapFeature(), nullptr, nullptr, nullptr, nullptr, portValue,
         this, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features_.data());

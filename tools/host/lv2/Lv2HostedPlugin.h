@@ -90,6 +90,7 @@ private:
     void findPorts();
     void instantiate(double rate, int maxBlock);
     void freeInstance();
+    void settle();
     void connectFixedPorts();
     void loadPresets();
     static const void* portValue(const char* symbol, void* self, uint32_t* size, uint32_t* type);
