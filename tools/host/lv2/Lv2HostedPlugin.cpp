@@ -85,6 +85,9 @@ Lv2HostedPlugin::Lv2HostedPlugin(std::shared_ptr<Lv2World> world, const LilvPlug
     if (!missing.empty())
         throw HostError(lv2Uri(plugin_) +
                         " requires features this host does not offer: " + missing);
+    // Mapped here: the audio thread must not take the table's lock.
+    sequenceUrid_ = urids_.map(LV2_ATOM__Sequence);
+    chunkUrid_ = urids_.map(LV2_ATOM__Chunk);
     findPorts();
     instantiate(rate_, maxBlock_);
 }
@@ -275,20 +278,18 @@ void Lv2HostedPlugin::process(ChannelBuffers<float>& in, ChannelBuffers<float>& 
         lilv_instance_connect_port(instance_, audioIn_[c], in.channel(static_cast<int>(c)));
     for (size_t c = 0; c < audioOut_.size(); ++c)
         lilv_instance_connect_port(instance_, audioOut_[c], out.channel(static_cast<int>(c)));
-    const LV2_URID sequence = urids_.map(LV2_ATOM__Sequence);
-    const LV2_URID chunk = urids_.map(LV2_ATOM__Chunk);
     for (size_t i = 0; i < atomPorts_.size(); ++i) {
         auto* atom = reinterpret_cast<LV2_Atom_Sequence*>(atomBuffers_[i].data());
         if (atomIsInput_[i]) {
             // An empty sequence: no events this block.
             atom->atom.size = sizeof(LV2_Atom_Sequence_Body);
-            atom->atom.type = sequence;
+            atom->atom.type = sequenceUrid_;
             atom->body.unit = 0;
             atom->body.pad = 0;
         } else {
             // The space the plug-in may fill.
             atom->atom.size = static_cast<uint32_t>(kAtomBufferBytes - sizeof(LV2_Atom));
-            atom->atom.type = chunk;
+            atom->atom.type = chunkUrid_;
         }
     }
     lilv_instance_run(instance_, static_cast<uint32_t>(frames));

@@ -118,6 +118,7 @@ private:
     std::vector<std::vector<uint64_t>> atomBuffers_;  // 8-byte aligned, as atoms must be
 
     Lv2UridTable urids_;
+    LV2_URID sequenceUrid_ = 0, chunkUrid_ = 0;
     int32_t blockOption_ = 4096;
     float rateOption_ = 44100.0f;
     std::vector<LV2_Options_Option> options_;
