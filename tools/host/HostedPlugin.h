@@ -38,6 +38,7 @@ struct HostedParameterInfo {
     bool automatable = true;
     bool readOnly = false;
     bool bypass = false;
+    bool programChange = false;  // chooses a factory preset (VST3 program list)
 };
 
 class HostedPlugin {

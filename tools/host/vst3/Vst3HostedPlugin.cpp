@@ -133,6 +133,7 @@ HostedParameterInfo Vst3HostedPlugin::parameterInfo(int index) {
     info.automatable = (p.flags & kCanAutomate) != 0;
     info.readOnly = (p.flags & kIsReadOnly) != 0;
     info.bypass = (p.flags & kIsBypass) != 0;
+    info.programChange = (p.flags & kIsProgramChange) != 0;
     return info;
 }
 

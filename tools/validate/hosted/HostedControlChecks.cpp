@@ -95,7 +95,8 @@ void checkParameterValues(CheckContext& context) {
     int moved = 0;
     for (int i = 0; i < count; ++i) {
         const host::HostedParameterInfo info = plugin->parameterInfo(i);
-        if (info.readOnly) continue;
+        // A program change loads a preset: its own value need not stay.
+        if (info.readOnly || info.programChange) continue;
         for (double value : {0.0, 0.25, 0.5, 0.75, 1.0}) {
             plugin->setParameter(i, value);
             const double back = plugin->parameter(i);
@@ -142,7 +143,8 @@ void checkAutomation(CheckContext& context) {
 void setRandomValues(host::HostedPlugin& plugin, Random& random) {
     for (int i = 0; i < plugin.parameterCount(); ++i) {
         const host::HostedParameterInfo info = plugin.parameterInfo(i);
-        if (!info.readOnly && !info.bypass) plugin.setParameter(i, random.unit());
+        if (!info.readOnly && !info.bypass && !info.programChange)
+            plugin.setParameter(i, random.unit());
     }
 }
 
@@ -154,6 +156,14 @@ void checkStateRoundTrip(CheckContext& context) {
     if (source == nullptr || target == nullptr) return;
     Random random = context.random(test);
     setRandomValues(*source, random);
+    // As in a session: the values reach the processor with audio before the
+    // host saves, and a new instance gets the state before it is prepared.
+    if (!source->prepare(44100.0, 512)) {
+        context.sink().fail(test, "prepare refused");
+        return;
+    }
+    const HostedRun warmUp = runHosted(*source, noise(0.5, 9), 2048, {512});
+    source->release();
     const std::vector<uint8_t> state = source->saveState();
     if (state.empty()) {
         context.sink().fail(test, "the plug-in saved an empty state");
@@ -166,7 +176,8 @@ void checkStateRoundTrip(CheckContext& context) {
     Findings findings;
     for (int i = 0; i < source->parameterCount(); ++i) {
         const double a = source->parameter(i), b = target->parameter(i);
-        if (std::fabs(a - b) > 1e-6 && !source->parameterInfo(i).readOnly)
+        const host::HostedParameterInfo info = source->parameterInfo(i);
+        if (std::fabs(a - b) > 1e-6 && !info.readOnly && !info.programChange)
             findings.add(quoted(source->parameterInfo(i).name) + " " + describeFloat(a) +
                          " restored as " + describeFloat(b));
     }
@@ -174,6 +185,7 @@ void checkStateRoundTrip(CheckContext& context) {
         context.sink().fail(test, "prepare refused");
         return;
     }
+    if (!warmUp.ok()) findings.add(warmUp.problems());
     const HostedRun a = runHosted(*source, noise(0.5, 9), 22050, {512});
     const HostedRun b = runHosted(*target, noise(0.5, 9), 22050, {512});
     const double difference = hostedDifference(a, b);
