@@ -71,6 +71,15 @@ void checkTwoInstances(CheckContext& context) {
         }
     }
     (void)quiet;
+    // A plug-in whose lone instances already differ (randomness) cannot show
+    // shared state this way.
+    auto second = context.hostedPrepared(test, 44100.0, 512);
+    if (second == nullptr) return;
+    HostedRun again = runHosted(*second, noise(0.5, 5), 64 * 512, {512});
+    if (hostedDifference(again, reference) > 1e-6) {
+        context.sink().skip(test, "two lone instances already differ; shared state not judged");
+        return;
+    }
     const double difference = hostedDifference(heard, reference);
     if (!heard.ok())
         context.sink().fail(test, heard.problems());
@@ -164,16 +173,15 @@ void checkStateRoundTrip(CheckContext& context) {
     }
     const HostedRun warmUp = runHosted(*source, noise(0.5, 9), 2048, {512});
     source->release();
-    const std::vector<uint8_t> state = source->saveState();
-    if (state.empty()) {
-        context.sink().fail(test, "the plug-in saved an empty state");
-        return;
-    }
-    if (!target->restoreState(state)) {
-        context.sink().fail(test, "the plug-in refused its own state");
-        return;
-    }
     Findings findings;
+    const std::vector<uint8_t> state = source->saveState();
+    // An empty state is allowed (a plug-in with nothing to keep); refusing
+    // what it saved is not.
+    if (!target->restoreState(state)) {
+        context.sink().fail(test, "the plug-in refused its own " + std::to_string(state.size()) +
+                                      "-byte state");
+        return;
+    }
     for (int i = 0; i < source->parameterCount(); ++i) {
         const double a = source->parameter(i), b = target->parameter(i);
         const host::HostedParameterInfo info = source->parameterInfo(i);
@@ -181,17 +189,29 @@ void checkStateRoundTrip(CheckContext& context) {
             findings.add(quoted(source->parameterInfo(i).name) + " " + describeFloat(a) +
                          " restored as " + describeFloat(b));
     }
-    if (!source->prepare(44100.0, 512) || !target->prepare(44100.0, 512)) {
+    if (!warmUp.ok()) findings.add(warmUp.problems());
+    // The sound against a fresh instance given the same values directly: both
+    // without history, after a second of silence for smoothing to settle.
+    auto reference = context.hosted(test);
+    if (reference == nullptr) return;
+    Random again = context.random(test);
+    setRandomValues(*reference, again);
+    if (!reference->prepare(44100.0, 512) || !target->prepare(44100.0, 512)) {
         context.sink().fail(test, "prepare refused");
         return;
     }
-    if (!warmUp.ok()) findings.add(warmUp.problems());
-    const HostedRun a = runHosted(*source, noise(0.5, 9), 22050, {512});
-    const HostedRun b = runHosted(*target, noise(0.5, 9), 22050, {512});
+    const auto settled = [](int c, long f) { return f < 44100 ? 0.0 : noise(0.5, 9)(c, f); };
+    const HostedRun a = runHosted(*reference, settled, 66150, {512});
+    const HostedRun b = runHosted(*target, settled, 66150, {512});
     const double difference = hostedDifference(a, b);
-    if (difference > 1e-6)
-        findings.add("the restored instance sounds different (by " + describeFloat(difference) +
-                     ")");
+    if (findings.empty() && difference > 1e-4) {
+        context.sink().info(test, std::to_string(state.size()) +
+                                      "-byte state restores every value, but the restored "
+                                      "instance sounds different from one given the values "
+                                      "directly (by " +
+                                      describeFloat(difference) + ")");
+        return;
+    }
     findings.reportTo(context.sink(), test,
                       std::to_string(state.size()) +
                           "-byte state restores every value and the same sound");

@@ -21,6 +21,9 @@ namespace vodrin::validate {
 
 namespace {
 
+// A bound on a binary's UI list (one bundle may hold hundreds of UIs).
+constexpr uint32_t kMaxUiDescriptors = 100000;
+
 using namespace vst3;
 using window::HostWindow;
 
@@ -123,7 +126,8 @@ void checkLv2Ui(CheckContext& context, host::Lv2HostedPlugin& plugin) {
         handle ? reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(handle, "lv2ui_descriptor"))
                : nullptr;
     const LV2UI_Descriptor* descriptor = nullptr;
-    for (uint32_t k = 0; descriptorOf != nullptr && k < 64 && descriptor == nullptr; ++k) {
+    for (uint32_t k = 0; descriptorOf != nullptr && k < kMaxUiDescriptors && descriptor == nullptr;
+         ++k) {
         const LV2UI_Descriptor* candidate = descriptorOf(k);
         if (candidate == nullptr) break;
         if (candidate->URI != nullptr && uri == candidate->URI) descriptor = candidate;

@@ -18,6 +18,9 @@ namespace vodrin::validate {
 
 namespace {
 
+// A bound on a binary's UI list (one bundle may hold hundreds of UIs).
+constexpr uint32_t kMaxUiDescriptors = 100000;
+
 host::Lv2HostedPlugin* asLv2(host::HostedPlugin* plugin) {
     return dynamic_cast<host::Lv2HostedPlugin*>(plugin);
 }
@@ -130,7 +133,7 @@ void checkUis(CheckContext& context, host::Lv2HostedPlugin& plugin) {
         auto descriptorOf =
             reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(handle, "lv2ui_descriptor"));
         bool listed = false;
-        for (uint32_t k = 0; descriptorOf != nullptr && k < 64; ++k) {
+        for (uint32_t k = 0; descriptorOf != nullptr && k < kMaxUiDescriptors; ++k) {
             const LV2UI_Descriptor* descriptor = descriptorOf(k);
             if (descriptor == nullptr) break;
             listed = listed || (descriptor->URI != nullptr && uri == descriptor->URI);
