@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -173,6 +174,23 @@ TEST_P(ToolsFormatCommands, ResponseAndBenchRun) {
         runRender({"bench", GetParam().plugin(), "--seconds", "0.2", "--repeats", "2"});
     ASSERT_EQ(bench.exitCode, 0) << describe(bench);
     EXPECT_TRUE(contains(bench.out, "median: ")) << bench.out;
+}
+
+// The plug-in's own window in each format (VST 2.4 editor, VST3 view, LV2
+// X11 UI), on the tool's own Xvfb when there is no display.
+TEST_P(ToolsFormatCommands, ScreenshotShowsTheEditor) {
+    TempDir dir;
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    const ProcessResult r =
+        runRender({"screenshot", "-p", GetParam().plugin(), "-o", dir.file("s.png")});
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    ASSERT_EQ(r.exitCode, 0) << describe(r);
+    EXPECT_TRUE(contains(r.out, "456x196 editor (on a private Xvfb")) << r.out;
+    const std::vector<uint8_t> png = tooltest::readBytes(dir.file("s.png"));
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolsFormatCommands, ::testing::ValuesIn(kEveryFormat), caseName);

@@ -101,6 +101,23 @@ public:
     virtual std::vector<std::string> presetNames() = 0;
     virtual bool loadPreset(int index) = 0;
 
+    // The plug-in's own window, embedded into an X11 window of the host's
+    // (`parent` is its Window id). openEditor() answers false when the
+    // plug-in has none or refuses; `width` and `height` are the size it asks
+    // for (0 when it does not say before it is shown). idleEditor() runs the
+    // editor's events and timers once; closeEditor() takes it down (also
+    // done on destruction). The VST 2.4 editor is opened through vst2().
+    virtual bool hasEditor() { return false; }
+    virtual bool openEditor(void* parent, int& width, int& height) {
+        (void)parent;
+        width = height = 0;
+        return false;
+    }
+    // The editor's own X11 window inside the parent, when the format names it.
+    virtual void* editorWindow() { return nullptr; }
+    virtual void idleEditor() {}
+    virtual void closeEditor() {}
+
     // The VST 2.4 instance behind this plug-in, for what only that format has
     // (its opcodes in info, its editor window); null for other formats.
     virtual PluginInstance* vst2() { return nullptr; }

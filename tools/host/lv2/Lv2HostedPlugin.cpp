@@ -10,6 +10,8 @@
 #include <lv2/units/units.h>
 #include <lv2/urid/urid.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -93,6 +95,7 @@ Lv2HostedPlugin::Lv2HostedPlugin(std::shared_ptr<Lv2World> world, const LilvPlug
 }
 
 Lv2HostedPlugin::~Lv2HostedPlugin() {
+    closeEditor();
     freeInstance();
     for (auto& preset : presets_) lilv_node_free(preset.second);
 }
@@ -500,6 +503,111 @@ bool Lv2HostedPlugin::loadPreset(int index) {
     lilv_state_restore(state, instance_, setPortValue, this, 0, features_.data());
     lilv_state_free(state);
     return true;
+}
+
+namespace {
+
+// A bound on a binary's UI list (one bundle may hold hundreds of UIs).
+constexpr uint32_t kMaxUiDescriptors = 100000;
+
+// The UI's edits: a host would send them to the plug-in's ports; the tool's
+// editor pictures take no input, so they are dropped.
+void dropUiWrite(LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {}
+
+}  // namespace
+
+bool Lv2HostedPlugin::chooseUi(UiChoice& choice) {
+    LilvUIs* uis = lilv_plugin_get_uis(plugin_);
+    const LilvNode* x11 = world_->uri(LV2_UI__X11UI);
+    const LilvNode* requiredFeature = world_->uri(LV2_CORE__requiredFeature);
+    bool found = false;
+    LILV_FOREACH(uis, i, uis) {
+        const LilvUI* ui = lilv_uis_get(uis, i);
+        if (found || !lilv_ui_is_a(ui, x11)) continue;
+        bool usable = true;
+        LilvNodes* required =
+            lilv_world_find_nodes(world_->world(), lilv_ui_get_uri(ui), requiredFeature, nullptr);
+        LILV_FOREACH(nodes, k, required) {
+            const std::string feature = lilv_node_as_uri(lilv_nodes_get(required, k));
+            usable = usable && (feature == LV2_UI__parent || feature == LV2_URID__map ||
+                                feature == LV2_URID__unmap || feature == LV2_UI__idleInterface);
+        }
+        lilv_nodes_free(required);
+        if (!usable) continue;
+        char* binary = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
+        char* bundle = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_bundle_uri(ui)), nullptr);
+        choice = {lilv_node_as_uri(lilv_ui_get_uri(ui)), binary ? binary : "",
+                  bundle ? bundle : ""};
+        lilv_free(binary);
+        lilv_free(bundle);
+        found = !choice.binary.empty();
+    }
+    lilv_uis_free(uis);
+    return found;
+}
+
+bool Lv2HostedPlugin::hasEditor() {
+    UiChoice choice;
+    return chooseUi(choice);
+}
+
+bool Lv2HostedPlugin::openEditor(void* parent, int& width, int& height) {
+    width = height = 0;
+    closeEditor();
+    UiChoice choice;
+    if (!chooseUi(choice)) return false;
+    uiLibrary_ = dlopen(choice.binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto descriptorOf =
+        uiLibrary_
+            ? reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(uiLibrary_, "lv2ui_descriptor"))
+            : nullptr;
+    for (uint32_t k = 0; descriptorOf != nullptr && k < kMaxUiDescriptors; ++k) {
+        const LV2UI_Descriptor* candidate = descriptorOf(k);
+        if (candidate == nullptr) break;
+        if (candidate->URI != nullptr && choice.uri == candidate->URI) {
+            uiDescriptor_ = candidate;
+            break;
+        }
+    }
+    if (uiDescriptor_ == nullptr || uiDescriptor_->instantiate == nullptr) {
+        closeEditor();
+        return false;
+    }
+    LV2_Feature parentFeature{LV2_UI__parent, parent};
+    const LV2_Feature* uiFeatures[] = {&parentFeature, &mapFeature_, &unmapFeature_, nullptr};
+    LV2UI_Widget widget = nullptr;
+    uiHandle_ =
+        uiDescriptor_->instantiate(uiDescriptor_, lv2Uri(plugin_).c_str(), choice.bundle.c_str(),
+                                   dropUiWrite, this, &widget, uiFeatures);
+    if (uiHandle_ == nullptr) {
+        closeEditor();
+        return false;
+    }
+    uiWidget_ = widget;
+    uiIdle_ = uiDescriptor_->extension_data
+                  ? static_cast<const LV2UI_Idle_Interface*>(
+                        uiDescriptor_->extension_data(LV2_UI__idleInterface))
+                  : nullptr;
+    // The UI shows what the ports hold now.
+    if (uiDescriptor_->port_event != nullptr)
+        for (size_t i = 0; i < controls_.size(); ++i)
+            uiDescriptor_->port_event(uiHandle_, controls_[i].port, sizeof(float), 0, &values_[i]);
+    return true;
+}
+
+void Lv2HostedPlugin::idleEditor() {
+    if (uiHandle_ != nullptr && uiIdle_ != nullptr) uiIdle_->idle(uiHandle_);
+}
+
+void Lv2HostedPlugin::closeEditor() {
+    if (uiHandle_ != nullptr && uiDescriptor_ != nullptr && uiDescriptor_->cleanup != nullptr)
+        uiDescriptor_->cleanup(uiHandle_);
+    uiHandle_ = nullptr;
+    uiWidget_ = nullptr;
+    uiIdle_ = nullptr;
+    uiDescriptor_ = nullptr;
+    if (uiLibrary_ != nullptr) dlclose(uiLibrary_);
+    uiLibrary_ = nullptr;
 }
 
 std::string Lv2HostedPlugin::vendor() {

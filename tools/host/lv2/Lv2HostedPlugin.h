@@ -10,6 +10,7 @@
 
 #include <lilv/lilv.h>
 #include <lv2/options/options.h>
+#include <lv2/ui/ui.h>
 
 #include <memory>
 #include <string>
@@ -66,6 +67,15 @@ public:
 
     std::vector<std::string> presetNames() override;
     bool loadPreset(int index) override;
+
+    // The first X11 UI the plug-in declares, from its UI binary, shown with
+    // the current control values. A UI that needs features this host does not
+    // give (instance or data access) is not opened.
+    bool hasEditor() override;
+    bool openEditor(void* parent, int& width, int& height) override;
+    void* editorWindow() override { return uiWidget_; }
+    void idleEditor() override;
+    void closeEditor() override;
 
     // For the validator's LV2 checks.
     const LilvPlugin* plugin() const { return plugin_; }
@@ -124,6 +134,16 @@ private:
     std::vector<LV2_Options_Option> options_;
     LV2_Feature mapFeature_{}, unmapFeature_{}, optionsFeature_{}, boundedFeature_{};
     std::vector<const LV2_Feature*> features_;
+
+    struct UiChoice {
+        std::string uri, binary, bundle;
+    };
+    bool chooseUi(UiChoice& choice);
+    void* uiLibrary_ = nullptr;
+    const LV2UI_Descriptor* uiDescriptor_ = nullptr;
+    LV2UI_Handle uiHandle_ = nullptr;
+    void* uiWidget_ = nullptr;
+    const LV2UI_Idle_Interface* uiIdle_ = nullptr;
 
     bool presetsLoaded_ = false;
     std::vector<std::pair<std::string, LilvNode*>> presets_;  // label, resource

@@ -32,7 +32,59 @@ Vst3HostedPlugin::Vst3HostedPlugin(const std::string& path) : path_(path) {
     pending_.reserve(parameters_.size(), kPointsPerQueue);
 }
 
-Vst3HostedPlugin::~Vst3HostedPlugin() = default;
+Vst3HostedPlugin::~Vst3HostedPlugin() {
+    closeEditor();
+}
+
+bool Vst3HostedPlugin::hasEditor() {
+    if (vst3_->controller() == nullptr) return false;
+    IPlugView* view = vst3_->controller()->createView("editor");
+    if (view == nullptr) return false;
+    view->release();
+    return true;
+}
+
+// The host's frame answers the run loop the view registers its descriptors
+// and timers with; idleEditor() pumps it.
+bool Vst3HostedPlugin::openEditor(void* parent, int& width, int& height) {
+    width = height = 0;
+    closeEditor();
+    if (vst3_->controller() == nullptr) return false;
+    view_ = vst3_->controller()->createView("editor");
+    if (view_ == nullptr) return false;
+    if (view_->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue) {
+        closeEditor();
+        return false;
+    }
+    frame_ = std::make_unique<vodrin::vst3host::PlugFrame>();
+    view_->setFrame(frame_.get());
+    if (view_->attached(parent, kPlatformTypeX11EmbedWindowID) != kResultOk) {
+        view_->setFrame(nullptr);
+        view_->release();
+        view_ = nullptr;
+        return false;
+    }
+    ViewRect size{};
+    if (view_->getSize(&size) == kResultOk) {
+        width = size.right - size.left;
+        height = size.bottom - size.top;
+    }
+    return true;
+}
+
+void Vst3HostedPlugin::idleEditor() {
+    if (frame_ != nullptr) frame_->pump(1);
+}
+
+void Vst3HostedPlugin::closeEditor() {
+    if (view_ != nullptr) {
+        view_->removed();
+        view_->setFrame(nullptr);
+        view_->release();
+        view_ = nullptr;
+    }
+    frame_.reset();
+}
 
 std::string Vst3HostedPlugin::identity() {
     char text[33] = {};

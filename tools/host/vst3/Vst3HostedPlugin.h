@@ -60,6 +60,11 @@ public:
     std::vector<std::string> presetNames() override;
     bool loadPreset(int index) override;
 
+    bool hasEditor() override;
+    bool openEditor(void* parent, int& width, int& height) override;
+    void idleEditor() override;
+    void closeEditor() override;
+
     // The instance, for the validator's VST3 checks.
     vodrin::vst3host::Vst3Instance& instance() { return *vst3_; }
     const std::vector<vst3::ParameterInfo>& rawParameters() const { return parameters_; }
@@ -75,6 +80,9 @@ private:
 
     std::string path_;
     std::unique_ptr<vodrin::vst3host::Vst3Instance> vst3_;
+    // The open editor; the destructor closes it before the instance goes.
+    vst3::IPlugView* view_ = nullptr;
+    std::unique_ptr<vodrin::vst3host::PlugFrame> frame_;
     std::vector<vst3::ParameterInfo> parameters_;
     vodrin::vst3host::ParameterChanges pending_;
     double rate_ = 44100.0;
