@@ -19,6 +19,7 @@ namespace {
 using tooltest::contains;
 using tooltest::describe;
 using tooltest::ProcessResult;
+using tooltest::TempDir;
 
 // The report's check lines, and whether each starts with a verdict.
 struct Report {
@@ -90,6 +91,26 @@ TEST(ToolsValidateFormats, TheVst3BuildPassesEveryGroup) {
          {"PASS editor.vst3-view", "PASS vst3.interfaces", "PASS vst3.parameter-flags",
           "PASS split.block-sizes", "PASS state.round-trip", "PASS latency.impulse"})
         EXPECT_TRUE(hasCheck(report, check)) << check << "\n" << r.out;
+}
+
+// Without a display and without Xvfb to start, the threads check runs two
+// threads instead of three, and says so: INFO, never PASS.
+TEST(ToolsValidateFormats, AThreadsCheckWithoutItsEditorThreadIsNoPass) {
+    TempDir noPrograms;
+    const char* display = std::getenv("DISPLAY");
+    const char* path = std::getenv("PATH");
+    const std::string savedDisplay = display ? display : "", savedPath = path ? path : "";
+    unsetenv("DISPLAY");
+    setenv("PATH", noPrograms.path().c_str(), 1);
+    const ProcessResult r =
+        tooltest::runRender({"validate", tooltest::vodrinFilterPlugin(), "--only", "threads"});
+    if (display) setenv("DISPLAY", savedDisplay.c_str(), 1);
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_TRUE(contains(r.out, "no X display, and no private Xvfb")) << describe(r);
+    const Report report = readReport(r.out);
+    EXPECT_TRUE(hasCheck(report, "INFO threads.three-threads")) << describe(r);
+    EXPECT_TRUE(contains(r.out, "the three-thread case was not run")) << describe(r);
+    EXPECT_FALSE(hasCheck(report, "PASS threads.three-threads")) << describe(r);
 }
 
 // Third-party plug-ins: whatever the verdicts, each check ends with one and
