@@ -183,8 +183,24 @@ TEST_P(ToolsFormatCommands, ScreenshotShowsTheEditor) {
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
     unsetenv("DISPLAY");
+#ifdef VODRIN_SANITIZED_BUILD
+    // In the sanitizer build LeakSanitizer fails to stop the process's
+    // threads at the exit of a VST3 editor run ("does not work under
+    // ptrace"); leak checking is left to the in-process VST3 editor tests.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string savedAsan = asan ? asan : "";
+    if (std::string(GetParam().name) == "Vst3")
+        setenv("ASAN_OPTIONS",
+               (savedAsan + (savedAsan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+#endif
     const ProcessResult r =
         runRender({"screenshot", "-p", GetParam().plugin(), "-o", dir.file("s.png")});
+#ifdef VODRIN_SANITIZED_BUILD
+    if (asan)
+        setenv("ASAN_OPTIONS", savedAsan.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+#endif
     if (display) setenv("DISPLAY", saved.c_str(), 1);
     ASSERT_EQ(r.exitCode, 0) << describe(r);
     EXPECT_TRUE(contains(r.out, "456x196 editor (on a private Xvfb")) << r.out;

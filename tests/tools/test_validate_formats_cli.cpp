@@ -71,10 +71,12 @@ TEST(ToolsValidateFormats, TheLv2BuildPassesEveryGroup) {
     EXPECT_TRUE(report.failures.empty()) << describe(r);
     EXPECT_TRUE(report.everyLineJudged && report.summarised) << describe(r);
     EXPECT_TRUE(contains(r.out, "no X display: the editor checks run on a private Xvfb")) << r.out;
-    for (const char* check :
-         {"PASS editor.lv2-ui", "PASS lv2.ports", "PASS lv2.state-interface",
-          "PASS split.block-sizes", "PASS state.round-trip", "PASS alloc.audio-thread"})
+    for (const char* check : {"PASS editor.lv2-ui", "PASS lv2.ports", "PASS lv2.state-interface",
+                              "PASS split.block-sizes", "PASS state.round-trip"})
         EXPECT_TRUE(hasCheck(report, check)) << check << "\n" << r.out;
+#ifndef VODRIN_SANITIZED_BUILD  // where the sanitizer owns malloc, the probe cannot count
+    EXPECT_TRUE(hasCheck(report, "PASS alloc.audio-thread")) << r.out;
+#endif
     // Two threads were run, not three: said as INFO, never PASS.
     EXPECT_TRUE(hasCheck(report, "INFO threads.three-threads")) << r.out;
 }
