@@ -211,6 +211,24 @@ TEST_P(ToolsFormatCommands, ScreenshotShowsTheEditor) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolsFormatCommands, ::testing::ValuesIn(kEveryFormat), caseName);
 
+// Another format's binary named as a VST 2.4 .so says what it is.
+TEST(ToolsFormatHints, AnotherFormatsBinarySaysWhatItIs) {
+    TempDir dir;
+    const std::string vst3Binary = dir.file("copied.so");
+    tooltest::writeBytes(
+        vst3Binary, tooltest::readBytes(vst3Build() + "/Contents/x86_64-linux/vodrin-filter.so"));
+    struct Case {
+        std::string plugin;
+        const char* says;
+    };
+    for (const Case& c : {Case{vst3Binary, "it is a VST3 module: name its .vst3 bundle"},
+                          Case{lv2Build() + "/vodrin-filter.so", "it is an LV2 binary"}}) {
+        const ProcessResult r = runRender({"info", "-p", c.plugin});
+        EXPECT_EQ(r.exitCode, 1) << describe(r);
+        EXPECT_TRUE(contains(r.err, c.says)) << describe(r);
+    }
+}
+
 // The dB column of a response table, without its header (the legends quote
 // each format's own texts).
 std::vector<double> tableLevels(const std::vector<uint8_t>& csv) {
