@@ -167,13 +167,14 @@ TEST_P(ToolsFormatCommands, ResponseAndBenchRun) {
         runRender({"response", GetParam().plugin(), "-o", dir.file("r.png"), "--csv",
                    dir.file("r.csv"), "--param", "EQ Gain=1"});
     ASSERT_EQ(response.exitCode, 0) << describe(response);
-    EXPECT_TRUE(contains(response.out, "latency 16 samples")) << response.out;
+    // Status lines go to standard error, results to standard output.
+    EXPECT_TRUE(contains(response.out + response.err, "latency 16 samples")) << describe(response);
     EXPECT_TRUE(tooltest::fileExists(dir.file("r.png")));
 
     const ProcessResult bench =
         runRender({"bench", GetParam().plugin(), "--seconds", "0.2", "--repeats", "2"});
     ASSERT_EQ(bench.exitCode, 0) << describe(bench);
-    EXPECT_TRUE(contains(bench.out, "median: ")) << bench.out;
+    EXPECT_TRUE(contains(bench.out + bench.err, "median: ")) << describe(bench);
 }
 
 // The plug-in's own window in each format (VST 2.4 editor, VST3 view, LV2
@@ -203,7 +204,7 @@ TEST_P(ToolsFormatCommands, ScreenshotShowsTheEditor) {
 #endif
     if (display) setenv("DISPLAY", saved.c_str(), 1);
     ASSERT_EQ(r.exitCode, 0) << describe(r);
-    EXPECT_TRUE(contains(r.out, "456x196 editor (on a private Xvfb")) << r.out;
+    EXPECT_TRUE(contains(r.out + r.err, "456x196 editor (on a private Xvfb")) << describe(r);
     const std::vector<uint8_t> png = tooltest::readBytes(dir.file("s.png"));
     ASSERT_GT(png.size(), 1000u);
     EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");

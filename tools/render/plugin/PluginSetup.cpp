@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "BinaryFile.h"
+#include "ChunkIdentity.h"
 #include "HostError.h"
 #include "ParameterText.h"
 #include "PluginInstance.h"
@@ -131,11 +133,30 @@ std::unique_ptr<HostedPlugin> openConfiguredPlugin(const PluginLocation& locatio
         if (!plugin->hasState())
             throw HostError("the plug-in does not keep its state as a chunk; cannot restore " +
                             options.chunkIn);
+        // The identity check reads the VST 2.4 chunk's own marks; an LV2 state
+        // names its plug-in and is refused by it when it is another's.
+        if (!options.rawChunk && plugin->vst2() != nullptr) {
+            const std::string mismatch = chunkMismatch(chunk, plugin->saveState());
+            if (!mismatch.empty())
+                throw HostError("--chunk " + options.chunkIn + " is not a chunk of this plug-in: " +
+                                mismatch + "; --raw-chunk hands it over as it is");
+        }
         if (!plugin->restoreState(chunk))
             throw HostError("the plug-in refused the chunk in " + options.chunkIn);
     }
     applyParameters(*plugin, options.parameters);
     return plugin;
+}
+
+std::vector<std::string> settingLines(HostedPlugin& plugin) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < plugin.parameterCount(); ++i) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.6f", plugin.parameter(i));
+        lines.push_back("setting: " + plugin.parameterInfo(i).name + " = " + shownValue(plugin, i) +
+                        " (" + value + ")");
+    }
+    return lines;
 }
 
 std::unique_ptr<ReplacedFile> chunkOutput(const PluginOptions& options) {

@@ -21,8 +21,10 @@ class ReplacedFile;
 // UsageError when there is none, PluginNotFound when `given` names none.
 vodrin::host::PluginLocation resolvePlugin(const std::string& given);
 
-// Loads the plug-in, applies --chunk and --param. Throws HostError for a
-// plug-in that fails, UsageError for a parameter it does not have.
+// Loads the plug-in, applies --chunk (a VST 2.4 chunk is refused when it is
+// not a chunk of this plug-in, unless --raw-chunk) and --param. Throws
+// HostError for a plug-in or chunk that fails, UsageError for a parameter it
+// does not have.
 std::unique_ptr<vodrin::host::HostedPlugin>
 openConfiguredPlugin(const vodrin::host::PluginLocation& location, const PluginOptions& options);
 
@@ -45,6 +47,9 @@ std::unique_ptr<ReplacedFile> chunkOutput(const PluginOptions& options);
 
 // Writes the plug-in's state into `target` (when not null).
 void saveChunk(vodrin::host::HostedPlugin& plugin, ReplacedFile* target);
+
+// "setting: EQ Gain = 6.0 dB (0.750000)": every parameter as it is now, for -v.
+std::vector<std::string> settingLines(vodrin::host::HostedPlugin& plugin);
 
 // "0 \"Gain\", 1 \"Freq\"": every parameter's index and name.
 std::string parameterNameList(vodrin::host::HostedPlugin& plugin);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "ChannelMap.h"
 #include "FrameStream.h"
@@ -29,10 +30,19 @@ struct RenderResult {
 // Called after every block with the input frames consumed so far.
 using ProgressCallback = std::function<void(int64_t framesDone)>;
 
-// The plug-in must be prepared with settings.blockSize and, for double
-// precision, switched to it. Throws HostError on a bad set-up.
+// The plug-in must be prepared (resumed) with settings.blockSize and, for
+// double precision, switched to it. Throws HostError on a bad set-up.
 RenderResult renderStream(vodrin::host::HostedPlugin& plugin, const ChannelMap& map,
                           FrameSource& source, FrameSink& sink, const RenderSettings& settings,
                           const ProgressCallback& progress = {});
+
+// One instance per channel of the source, as hosts run a mono effect on each
+// channel of a stereo track: instance c is fed channel c as a mono file would
+// be (ChannelMap::make(1, ...)) and writes channel c. All instances are
+// prepared alike and report the same latency.
+RenderResult renderSplitChannels(const std::vector<vodrin::host::HostedPlugin*>& instances,
+                                 FrameSource& source, FrameSink& sink,
+                                 const RenderSettings& settings,
+                                 const ProgressCallback& progress = {});
 
 }  // namespace vodrin::render
