@@ -212,6 +212,18 @@ TEST_P(ToolsFormatCommands, ScreenshotShowsTheEditor) {
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolsFormatCommands, ::testing::ValuesIn(kEveryFormat), caseName);
 
+// A VST3 plug-in with output parameters (meters) gets somewhere to put them:
+// DPF plug-ins assert on a process call without (ZamEQ2 reports its peaks).
+TEST(ToolsFormatThirdParty, Vst3ProcessCallsCarryOutputParameterChanges) {
+    const std::string zam = "/usr/lib/vst3/ZamEQ2.vst3";
+    if (!tooltest::fileExists(zam + "/Contents/x86_64-linux/ZamEQ2.so"))
+        GTEST_SKIP() << zam << " is not installed";
+    TempDir dir;
+    const ProcessResult r = runRender({"render", "-p", zam, "-o", dir.file("z.wav")});
+    ASSERT_EQ(r.exitCode, 0) << describe(r);
+    EXPECT_FALSE(contains(r.err, "outparamsptr")) << r.err;
+}
+
 // Another format's binary named as a VST 2.4 .so says what it is.
 TEST(ToolsFormatHints, AnotherFormatsBinarySaysWhatItIs) {
     TempDir dir;
