@@ -75,8 +75,12 @@ ThirdPartyLeakScope::~ThirdPartyLeakScope() {
 namespace {
 
 bool namesInstalledPlugin(const std::vector<std::string>& arguments) {
+    // Debian's plug-ins by path, by LV2 URI, or by name in one format.
     for (const std::string& a : arguments)
-        if (a.compare(0, 13, "/usr/lib/vst/") == 0) return true;
+        if (a.compare(0, 9, "/usr/lib/") == 0 || a.find("://") != std::string::npos ||
+            (a.compare(0, 4, "urn:") == 0 && a.compare(0, 10, "urn:zorvan") != 0) ||
+            a.compare(0, 5, "vst3:") == 0 || a.compare(0, 4, "lv2:") == 0)
+            return true;
     return false;
 }
 

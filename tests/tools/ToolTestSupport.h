@@ -48,7 +48,8 @@ public:
 };
 
 // Runs vodrin-render with `arguments` in `workingDirectory` (or the current one).
-// When an argument names a plug-in under /usr/lib/vst, the child runs without
+// When an argument names a plug-in of Debian's (under /usr/lib, an LV2 URI or a
+// name given with its format), the child runs without
 // leak checking, for the reason above.
 ProcessResult runRender(const std::vector<std::string>& arguments,
                         const std::string& workingDirectory = "");

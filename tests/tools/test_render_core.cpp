@@ -12,14 +12,14 @@
 #include "FixtureProtocol.h"
 #include "FrameStream.h"
 #include "HostError.h"
-#include "PluginInstance.h"
 #include "RenderOptions.h"
 #include "Renderer.h"
 #include "ToolTestSupport.h"
+#include "Vst2HostedPlugin.h"
 
 using namespace vodrin::render;
 using vodrin::host::HostError;
-using vodrin::host::PluginInstance;
+using vodrin::host::Vst2HostedPlugin;
 
 namespace {
 
@@ -133,9 +133,8 @@ TEST_P(ToolsRenderLatencyAlignment, ImpulsesLandWhereExpected) {
     if (kLeftAt < c.frames) input[kLeftAt * 2] = 1.0;
     if (kRightAt < c.frames) input[kRightAt * 2 + 1] = -0.5;
 
-    auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
-    plugin->open();
-    ASSERT_TRUE(plugin->setProcessPrecision(c.doublePrecision));
+    auto plugin = std::make_unique<Vst2HostedPlugin>(tooltest::fixturePlugin("good"));
+    ASSERT_TRUE(plugin->setDoublePrecision(c.doublePrecision));
     plugin->prepare(44100.0, c.blockSize);
     VectorSource source(input, 2, 44100.0);
     VectorSink sink(2);
@@ -143,7 +142,7 @@ TEST_P(ToolsRenderLatencyAlignment, ImpulsesLandWhereExpected) {
     settings.blockSize = c.blockSize;
     settings.doublePrecision = c.doublePrecision;
     settings.compensateLatency = c.compensate;
-    settings.latency = plugin->initialDelay();
+    settings.latency = plugin->latencySamples();
     const ChannelMap map = ChannelMap::make(2, 2, 2);
     const RenderResult result = renderStream(*plugin, map, source, sink, settings);
 
@@ -175,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ToolsRenderRenderer, MonoSourceFeedsBothInputsOfAStereoPlugin) {
-    auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
-    plugin->open();
+    auto plugin = std::make_unique<Vst2HostedPlugin>(tooltest::fixturePlugin("good"));
     plugin->prepare(44100.0, 32);
     std::vector<double> input(100, 0.0);
     input[3] = 0.5;
@@ -192,8 +190,7 @@ TEST(ToolsRenderRenderer, MonoSourceFeedsBothInputsOfAStereoPlugin) {
 }
 
 TEST(ToolsRenderRenderer, RejectsAMapThatDoesNotFitThePlugin) {
-    auto plugin = PluginInstance::load(tooltest::fixturePlugin("good"));
-    plugin->open();
+    auto plugin = std::make_unique<Vst2HostedPlugin>(tooltest::fixturePlugin("good"));
     plugin->prepare(44100.0, 32);
     VectorSource source(std::vector<double>(10, 0.0), 1, 44100.0);
     VectorSink sink(1);

@@ -335,6 +335,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"--seed -1", 2, "bad value \"-1\" for --seed"},
                       UsageCase{"--strict=yes", 2, "--strict takes no value"},
                       UsageCase{"--bogus", 2, "unknown option --bogus"},
-                      UsageCase{"--help", 0, "Usage: vodrin-render validate PLUGIN.so [OPTIONS]"}));
+                      UsageCase{"--help", 0, "Usage: vodrin-render validate PLUGIN [OPTIONS]"}));
 
 }  // namespace

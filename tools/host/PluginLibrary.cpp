@@ -33,8 +33,16 @@ std::shared_ptr<PluginLibrary> PluginLibrary::open(const std::string& path) {
             return std::shared_ptr<PluginLibrary>(new PluginLibrary(path, handle, entry, name));
         }
     }
+    // Another format's binary named as a VST 2.4 one: say what it is.
+    std::string hint;
+    if (dlsym(handle, "GetPluginFactory"))
+        hint = " (it is a VST3 module: name its .vst3 bundle)";
+    else if (dlsym(handle, "clap_entry"))
+        hint = " (it is a CLAP plug-in)";
+    else if (dlsym(handle, "lv2_descriptor"))
+        hint = " (it is an LV2 binary: name its .lv2 bundle or URI)";
     dlclose(handle);
-    throw HostError("plug-in " + path + " exports neither VSTPluginMain nor main");
+    throw HostError("plug-in " + path + " exports neither VSTPluginMain nor main" + hint);
 }
 
 std::shared_ptr<PluginLibrary> PluginLibrary::load(const std::string& path, std::string& error) {

@@ -20,6 +20,7 @@ int demoCommand(int argc, char** argv);
 int infoCommand(int argc, char** argv);
 int paramsCommand(int argc, char** argv);
 int chunkCommand(int argc, char** argv);
+int presetsCommand(int argc, char** argv);
 int screenshotCommand(int argc, char** argv);
 int responseCommand(int argc, char** argv);
 int benchCommand(int argc, char** argv);

@@ -122,6 +122,8 @@ const std::vector<Subcommand>& subcommands() {
          inspectOptionTable, "[PLUGIN] [OPTIONS]"},
         {"chunk", chunkCommand, "print the plug-in's state chunk in hex", inspectOptionTable,
          "[PLUGIN] [OPTIONS]"},
+        {"presets", presetsCommand, "list the plug-in's factory presets", inspectOptionTable,
+         "[PLUGIN] [OPTIONS]"},
         {"screenshot", screenshotCommand, "picture the plug-in's editor (PNG, SVG or PDF)",
          screenshotOptionTable, "PLUGIN -o FILE [OPTIONS]"},
         {"response", responseCommand, "plot the plug-in's frequency response (PNG, SVG or PDF)",

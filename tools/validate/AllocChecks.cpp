@@ -183,7 +183,10 @@ void runAllocChecks(CheckContext& context) {
         return;
     }
     if (allocProbeLoaded()) {
-        measure(context);
+        if (context.options().location.format == host::PluginFormat::vst2)
+            measure(context);
+        else
+            measureHostedAllocations(context);
         return;
     }
     if (context.options().reportFd >= 0) {

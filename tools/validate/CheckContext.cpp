@@ -35,6 +35,26 @@ std::unique_ptr<PluginInstance> CheckContext::started(const std::string& test, d
     return created;
 }
 
+std::unique_ptr<host::HostedPlugin> CheckContext::hosted(const std::string& test) {
+    try {
+        return host::openPlugin(options_.location);
+    } catch (const std::exception& e) {
+        sink_.fail(test, e.what());
+    }
+    return nullptr;
+}
+
+std::unique_ptr<host::HostedPlugin> CheckContext::hostedPrepared(const std::string& test,
+                                                                 double sampleRate, int blockSize) {
+    auto created = hosted(test);
+    if (created != nullptr && !created->prepare(sampleRate, blockSize)) {
+        sink_.fail(test, "the plug-in refused to process at " + describeFloat(sampleRate) +
+                             " Hz in blocks of " + std::to_string(blockSize));
+        return nullptr;
+    }
+    return created;
+}
+
 Random CheckContext::random(const std::string& salt) const {
     uint64_t hash = 1469598103934665603ull;
     for (unsigned char c : salt) hash = (hash ^ c) * 1099511628211ull;
@@ -63,6 +83,28 @@ const std::vector<CheckGroup>& checkGroups() {
         {"threads", 60, runThreadChecks},
     };
     return groups;
+}
+
+const std::vector<CheckGroup>& hostedCheckGroups() {
+    static const std::vector<CheckGroup> groups = {
+        {"lifecycle", 60, runHostedLifecycleChecks},
+        {"identity", 60, runHostedIdentityChecks},
+        {"processing", 120, runHostedProcessingChecks},
+        {"latency", 60, runHostedLatencyChecks},
+        {"split", 60, runHostedSplitChecks},
+        {"parameters", 90, runHostedParameterChecks},
+        {"state", 90, runHostedStateChecks},
+        {"transport", 60, runHostedTransportChecks},
+        {"editor", 120, runHostedEditorChecks},
+        {"alloc", 60, runAllocChecks},
+        {"sequence", 150, runHostedSequenceChecks},
+        {"threads", 60, runHostedThreadChecks},
+    };
+    return groups;
+}
+
+const std::vector<CheckGroup>& checkGroupsFor(host::PluginFormat format) {
+    return format == host::PluginFormat::vst2 ? checkGroups() : hostedCheckGroups();
 }
 
 }  // namespace vodrin::validate

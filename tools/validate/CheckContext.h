@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "HostedPlugin.h"
+#include "PluginLocator.h"
 #include "Random.h"
 #include "ResultSink.h"
 #include "ValidatorHost.h"
@@ -16,6 +18,8 @@ namespace vodrin::validate {
 
 struct ValidateOptions {
     std::string pluginPath;
+    // What pluginPath named, found once: the groups for its format run.
+    host::PluginLocation location;
     bool strict = false;
     uint64_t seed = 0;
     bool seedGiven = false;
@@ -41,6 +45,12 @@ public:
     // A new instance opened, configured and resumed.
     std::unique_ptr<PluginInstance> started(const std::string& test, double sampleRate = 44100.0,
                                             int blockSize = 4096);
+    // A new instance of a plug-in of any format through the format-neutral
+    // host; null (and `test` failed) on failure.
+    std::unique_ptr<host::HostedPlugin> hosted(const std::string& test);
+    // hosted() prepared at this rate and largest block.
+    std::unique_ptr<host::HostedPlugin>
+    hostedPrepared(const std::string& test, double sampleRate = 44100.0, int blockSize = 4096);
     // A generator for one check, derived from the run's seed and the check's name.
     Random random(const std::string& salt) const;
 
@@ -58,8 +68,11 @@ struct CheckGroup {
     CheckGroupRun run;
 };
 
-// Every group in the order of the report.
+// Every group in the order of the report: the VST 2.4 groups, or those of
+// the format-neutral host for the other formats (the same names).
 const std::vector<CheckGroup>& checkGroups();
+const std::vector<CheckGroup>& hostedCheckGroups();
+const std::vector<CheckGroup>& checkGroupsFor(host::PluginFormat format);
 
 // Text helpers shared by the checks.
 std::string describeFloat(double value);

@@ -19,4 +19,23 @@ void runAllocChecks(CheckContext& context);       // heap and locks on the audio
 void runSequenceChecks(CheckContext& context);    // seeded random call sequences
 void runThreadChecks(CheckContext& context);      // process, control and editor threads at once
 
+// The same groups for plug-ins of the other formats, through the
+// format-neutral host; identity holds each format's own interface checks.
+void runHostedLifecycleChecks(CheckContext& context);
+void runHostedIdentityChecks(CheckContext& context);  // VST3 or LV2 interface checks
+void runHostedProcessingChecks(CheckContext& context);
+void runHostedLatencyChecks(CheckContext& context);
+void runHostedSplitChecks(CheckContext& context);
+void runHostedParameterChecks(CheckContext& context);
+void runHostedStateChecks(CheckContext& context);
+void runHostedTransportChecks(CheckContext& context);
+void runHostedEditorChecks(CheckContext& context);
+void runHostedSequenceChecks(CheckContext& context);
+void runHostedThreadChecks(CheckContext& context);
+// The alloc group's measurement for the other formats (the group itself
+// re-runs the validator with the probe preloaded).
+void measureHostedAllocations(CheckContext& context);
+void runVst3InterfaceChecks(CheckContext& context);
+void runLv2InterfaceChecks(CheckContext& context);
+
 }  // namespace vodrin::validate

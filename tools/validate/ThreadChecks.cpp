@@ -183,12 +183,17 @@ void runThreadChecks(CheckContext& context) {
             ? std::to_string(tallies.editorCycles) + " editor open/idle/close cycles on a third"
         : plugin->hasEditor() ? "no editor thread (no X display)"
                               : "no editor thread (the plug-in has no editor)";
-    findings.reportTo(context.sink(), kTest,
-                      std::to_string(tallies.blocks.load()) + " blocks processed on one thread, " +
-                          std::to_string(tallies.changes.load()) + " parameter changes and " +
-                          std::to_string(tallies.restores.load()) +
-                          " chunk restores on a second, " + editor +
-                          "; state consistent afterwards");
+    const std::string summary =
+        std::to_string(tallies.blocks.load()) + " blocks processed on one thread, " +
+        std::to_string(tallies.changes.load()) + " parameter changes and " +
+        std::to_string(tallies.restores.load()) + " chunk restores on a second, " + editor +
+        "; state consistent afterwards";
+    // A run that could not start its editor thread checked two threads, not
+    // three: it says so instead of passing.
+    if (findings.empty() && parent == nullptr && plugin->hasEditor())
+        context.sink().info(kTest, summary + "; the three-thread case was not run");
+    else
+        findings.reportTo(context.sink(), kTest, summary);
 }
 
 }  // namespace vodrin::validate

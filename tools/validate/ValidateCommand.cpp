@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -15,16 +16,19 @@
 #include "Sandbox.h"
 #include "Spelling.h"
 #include "UsageError.h"
+#include "window/PrivateXServer.h"
 
 namespace vodrin::validate {
 
 namespace {
 
 const char kUsageHead[] =
-    "Usage: vodrin-render validate PLUGIN.so [OPTIONS]\n"
-    "Drives any VST 2.4 plug-in through its binary interface the way demanding\n"
-    "hosts do and prints one line per check (PASS, FAIL, SKIP or INFO, with its\n"
-    "reason), then \"N passed, N failed\". Each group runs in a child process.\n"
+    "Usage: vodrin-render validate PLUGIN [OPTIONS]\n"
+    "Drives a VST 2.4, VST3 or LV2 plug-in through its binary interface the way\n"
+    "demanding hosts do and prints one line per check (PASS, FAIL, SKIP or INFO,\n"
+    "with its reason), then \"N passed, N failed\". Each group runs in a child\n"
+    "process. PLUGIN is a path, a bundle, an LV2 URI or a name in the standard\n"
+    "folders. Without a display the editor checks run on a private Xvfb.\n"
     "\n";
 
 const char kUsageTail[] = "\n"
@@ -127,7 +131,7 @@ bool parseOptions(int argc, char** argv, ValidateOptions& options) {
     if (help) return false;
     if (options.pluginPath.empty())
         throw render::UsageError(
-            "no plug-in given (usage: vodrin-render validate PLUGIN.so [OPTIONS])");
+            "no plug-in given (usage: vodrin-render validate PLUGIN [OPTIONS])");
     return true;
 }
 
@@ -138,7 +142,23 @@ bool selected(const ValidateOptions& options, const CheckGroup& group) {
     return false;
 }
 
+void runHostedLoadCheck(CheckContext& context) {
+    const std::string test = "load";
+    context.sink().begin(test);
+    auto plugin = context.hosted(test);
+    if (plugin == nullptr) return;
+    context.sink().pass(test, std::string(host::formatTitle(plugin->format())) + " " +
+                                  quoted(plugin->name()) + ", " +
+                                  std::to_string(plugin->inputCount()) + " in, " +
+                                  std::to_string(plugin->outputCount()) + " out, " +
+                                  std::to_string(plugin->parameterCount()) + " parameters, " +
+                                  std::to_string(plugin->presetNames().size()) +
+                                  " presets, latency " + std::to_string(plugin->latencySamples()));
+}
+
 void runLoadCheck(CheckContext& context) {
+    if (context.options().location.format != host::PluginFormat::vst2)
+        return runHostedLoadCheck(context);
     const std::string test = "load";
     context.sink().begin(test);
     PluginModule* module = context.module(test);
@@ -178,7 +198,7 @@ const render::OptionTable& validateOptionTable() {
     static const std::string groupHelp =
         wrapped("run these groups alone (a comma list): " + groupNames());
     static const render::OptionTable table = {
-        {"-p", "--plugin", "FILE", "the plug-in (or as the one positional word)"},
+        {"-p", "--plugin", "PLUGIN", "the plug-in (or as the one positional word)"},
         {nullptr, "--strict", nullptr,
          "longer runs: more cycles, longer audio, long random\n"
          "call sequences"},
@@ -220,6 +240,13 @@ int validateMain(int argc, char** argv) {
                      error.what());
         return 2;
     }
+    try {
+        options.location = host::locatePlugin(options.pluginPath);
+    } catch (const host::PluginNotFound& error) {
+        std::fprintf(stderr, "vodrin-render validate: %s\n", error.what());
+        return 1;
+    }
+    const std::vector<CheckGroup>& groups = checkGroupsFor(options.location.format);
     if (!options.seedGiven)
         options.seed = options.strict ? static_cast<uint64_t>(std::time(nullptr)) : 1;
 
@@ -229,14 +256,31 @@ int validateMain(int argc, char** argv) {
         attachProgress(options.progressFd);
         ResultSink sink(options.reportFd);
         CheckContext context(options, sink);
-        for (const CheckGroup& group : checkGroups()) {
+        for (const CheckGroup& group : groups) {
             if (selected(options, group)) group.run(context);
         }
         return 0;
     }
 
-    std::printf("validating %s (seed %llu%s)\n", options.pluginPath.c_str(),
+    std::printf("validating %s (seed %llu%s)\n", host::describeLocation(options.location).c_str(),
                 static_cast<unsigned long long>(options.seed), options.strict ? ", strict" : "");
+    // The editor checks need a display; without one they get a server of
+    // their own, as screenshot does, and the report says so.
+    std::unique_ptr<window::PrivateXServer> server;
+    const char* display = std::getenv("DISPLAY");
+    bool editorRuns = options.only.empty();
+    for (const std::string& name : options.only)
+        editorRuns = editorRuns || name == "editor" || name == "threads" || name == "sequence";
+    if ((display == nullptr || *display == '\0') && editorRuns) {
+        try {
+            server = std::make_unique<window::PrivateXServer>();
+            std::printf("no X display: the editor checks run on a private Xvfb %s\n",
+                        server->displayName().c_str());
+        } catch (const std::exception& e) {
+            std::printf("no X display, and no private Xvfb (%s): the editor checks skip\n",
+                        e.what());
+        }
+    }
     Tally tally;
     const int scale = options.strict ? 2 : 1;
     runIsolated(
@@ -247,7 +291,7 @@ int validateMain(int argc, char** argv) {
         },
         stdout, tally);
     if (tally.failed == 0) {
-        for (const CheckGroup& group : checkGroups()) {
+        for (const CheckGroup& group : groups) {
             if (!selected(options, group)) continue;
             const int budget =
                 options.timeoutSeconds > 0 ? options.timeoutSeconds : group.timeoutSeconds * scale;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: ISC
 #include "Vst3Instance.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vodrin::vst3host {
@@ -57,6 +58,9 @@ Vst3Instance::Vst3Instance(std::shared_ptr<Vst3Module> module) : module_(std::mo
     }
     inputs_ = inputChannels();
     outputs_ = outputChannels();
+    // A bounded reserve: the count is the plug-in's word.
+    const int32 parameterCount = controller_ != nullptr ? controller_->getParameterCount() : 0;
+    outputChanges.reserve(static_cast<size_t>(std::clamp<int32>(parameterCount, 0, 4096)), 16);
 }
 
 Vst3Instance::~Vst3Instance() {
@@ -144,6 +148,9 @@ tresult Vst3Instance::processBlock(Sample* const* in, Sample* const* out, int fr
     data.inputs = &inputBus;
     data.outputs = &outputBus;
     data.inputParameterChanges = changes;
+    // Plug-ins with output parameters expect somewhere to put them.
+    outputChanges.clear();
+    data.outputParameterChanges = &outputChanges;
     return processor_->process(&data);
 }
 

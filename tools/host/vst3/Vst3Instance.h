@@ -57,6 +57,9 @@ public:
     std::vector<vst3::ParameterInfo> parameters();
     ComponentHandler handler;
     HostApplication application;
+    // What the processor reports back (meters, gain reduction) in the last
+    // block; reserved up front, emptied before each block.
+    ParameterChanges outputChanges;
 
 private:
     template <typename Sample>

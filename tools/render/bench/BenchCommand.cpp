@@ -17,8 +17,6 @@ using vodrin::host::HostError;
 
 namespace {
 
-constexpr VstInt32 kRealtimeProcessLevel = 2;
-
 std::string benchUsage() {
     return "Usage: vodrin-render bench PLUGIN.so [OPTIONS]\n"
            "Times the plug-in on generated noise (-12 dBFS) and prints, per repeat and\n"
@@ -41,18 +39,19 @@ int benchCommand(int argc, char** argv) {
         std::fputs(benchUsage().c_str(), stdout);
         return kExitOk;
     }
-    const std::string path = resolvePluginPath(options.plugin.plugin);
-    auto plugin = openConfiguredPlugin(path, options.plugin);
-    const int inputs = plugin->numInputs();
+    const vodrin::host::PluginLocation location = resolvePlugin(options.plugin.plugin);
+    auto plugin = openConfiguredPlugin(location, options.plugin);
+    const int inputs = plugin->inputCount();
     if (options.channels > inputs)
         throw UsageError("--channels " + std::to_string(options.channels) + ": the plug-in has " +
                          std::to_string(inputs) + " input(s)");
-    if (plugin->numOutputs() < 1) throw HostError("the plug-in has no audio output");
-    if (!plugin->setProcessPrecision(options.doublePrecision))
-        throw HostError(
-            "the plug-in cannot process in double precision (no canDoubleReplacing flag)");
-    plugin->host().setProcessLevel(kRealtimeProcessLevel);
-    plugin->prepare(options.sampleRate, options.blockSize);
+    if (plugin->outputCount() < 1) throw HostError("the plug-in has no audio output");
+    if (!plugin->setDoublePrecision(options.doublePrecision))
+        throw HostError(std::string("the plug-in cannot process in double precision") +
+                        (plugin->vst2() ? " (no canDoubleReplacing flag)" : ""));
+    plugin->setOffline(false);
+    if (!plugin->prepare(options.sampleRate, options.blockSize))
+        throw HostError("the plug-in refused to process at the given rate and block size");
 
     BenchSettings settings;
     settings.sampleRate = options.sampleRate;
@@ -62,11 +61,12 @@ int benchCommand(int argc, char** argv) {
     settings.repeats = options.repeats;
     settings.doublePrecision = options.doublePrecision;
 
-    std::printf("plug-in: %s (%s)\n", plugin->effectName().c_str(), path.c_str());
+    std::printf("plug-in: %s (%s, %s)\n", plugin->name().c_str(), formatTitle(plugin->format()),
+                location.path.c_str());
     std::printf("bench: %.0f Hz, %d-frame blocks, noise into %d of %d input(s), %d output(s), %s "
                 "precision\n",
                 settings.sampleRate, settings.blockSize, settings.channels, inputs,
-                plugin->numOutputs(), settings.doublePrecision ? "double" : "single");
+                plugin->outputCount(), settings.doublePrecision ? "double" : "single");
     std::fflush(stdout);
     const BenchResult result = runBenchmark(*plugin, settings);
     std::printf("each repeat: %lld frames in %lld blocks\n",
@@ -83,7 +83,7 @@ int benchCommand(int argc, char** argv) {
                 "%.1f\n",
                 median, *fastest, *slowest, settings.repeats,
                 realtimeFactor(median, settings.sampleRate));
-    plugin->close();
+    plugin->release();
     return kExitOk;
 }
 

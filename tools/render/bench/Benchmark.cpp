@@ -11,8 +11,8 @@
 namespace vodrin::render {
 
 using vodrin::host::ChannelBuffers;
+using vodrin::host::HostedPlugin;
 using vodrin::host::HostError;
-using vodrin::host::PluginInstance;
 
 namespace {
 
@@ -38,21 +38,21 @@ std::vector<ChannelBuffers<Sample>> noiseBlocks(int inputs, int fed, int blockSi
     return blocks;
 }
 
-void process(PluginInstance& plugin, ChannelBuffers<float>& in, ChannelBuffers<float>& out,
+void process(HostedPlugin& plugin, ChannelBuffers<float>& in, ChannelBuffers<float>& out,
              int frames) {
-    plugin.processFloat(in, out, frames);
+    plugin.process(in, out, frames);
 }
 
-void process(PluginInstance& plugin, ChannelBuffers<double>& in, ChannelBuffers<double>& out,
+void process(HostedPlugin& plugin, ChannelBuffers<double>& in, ChannelBuffers<double>& out,
              int frames) {
     plugin.processDouble(in, out, frames);
 }
 
 template <typename Sample>
-BenchResult benchAs(PluginInstance& plugin, const BenchSettings& settings) {
+BenchResult benchAs(HostedPlugin& plugin, const BenchSettings& settings) {
     std::vector<ChannelBuffers<Sample>> inputs =
-        noiseBlocks<Sample>(plugin.numInputs(), settings.channels, settings.blockSize);
-    ChannelBuffers<Sample> output(plugin.numOutputs(), settings.blockSize);
+        noiseBlocks<Sample>(plugin.inputCount(), settings.channels, settings.blockSize);
+    ChannelBuffers<Sample> output(plugin.outputCount(), settings.blockSize);
     auto run = [&](int64_t frames) {
         int block = 0;
         for (int64_t done = 0; done < frames; done += settings.blockSize) {
@@ -80,10 +80,10 @@ BenchResult benchAs(PluginInstance& plugin, const BenchSettings& settings) {
 
 }  // namespace
 
-BenchResult runBenchmark(PluginInstance& plugin, const BenchSettings& settings) {
+BenchResult runBenchmark(HostedPlugin& plugin, const BenchSettings& settings) {
     if (settings.blockSize < 1 || settings.repeats < 1 || !(settings.seconds > 0.0))
         throw HostError("nothing to time");
-    if (settings.channels < 0 || settings.channels > plugin.numInputs())
+    if (settings.channels < 0 || settings.channels > plugin.inputCount())
         throw HostError("more channels than the plug-in has inputs");
     if (settings.doublePrecision) return benchAs<double>(plugin, settings);
     return benchAs<float>(plugin, settings);

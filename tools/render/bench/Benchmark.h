@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "PluginInstance.h"
+#include "HostedPlugin.h"
 
 namespace vodrin::render {
 
@@ -30,7 +30,7 @@ struct BenchResult {
 
 // The plug-in must be prepared with the settings' rate and block size and
 // switched to their precision. Throws HostError when processing fails.
-BenchResult runBenchmark(vodrin::host::PluginInstance& plugin, const BenchSettings& settings);
+BenchResult runBenchmark(vodrin::host::HostedPlugin& plugin, const BenchSettings& settings);
 
 // The middle value (the mean of the two middle ones for an even count).
 double medianOf(std::vector<double> values);

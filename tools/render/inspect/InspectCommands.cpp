@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: ISC
 // vodrin-render info, params and chunk: what a plug-in says about itself.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "FileIdentity.h"
 #include "HostError.h"
 #include "InspectOptions.h"
+#include "PluginInstance.h"
 #include "PluginSetup.h"
 #include "ReplacedFile.h"
 #include "VstNames.h"
@@ -17,11 +19,12 @@ using namespace vodrin::host;
 
 namespace {
 
-std::unique_ptr<PluginInstance> openForInspection(const InspectOptions& options,
-                                                  const std::string& path) {
-    auto plugin = openConfiguredPlugin(path, options.plugin);
+std::unique_ptr<HostedPlugin> openForInspection(const InspectOptions& options,
+                                                const PluginLocation& location) {
+    auto plugin = openConfiguredPlugin(location, options.plugin);
     // Some plug-ins settle their latency only once rate and block size are known.
-    plugin->prepare(options.sampleRate, options.blockSize);
+    if (!plugin->prepare(options.sampleRate, options.blockSize))
+        throw HostError("the plug-in refused to process at the given rate and block size");
     return plugin;
 }
 
@@ -32,7 +35,7 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-void printIdentity(PluginInstance& plugin) {
+void printVst2Identity(PluginInstance& plugin) {
     std::printf("plug-in:        %s (entry %s)\n", plugin.library().path().c_str(),
                 plugin.library().entryName().c_str());
     std::printf("effect name:    %s\n", quoted(plugin.effectName()).c_str());
@@ -56,7 +59,41 @@ void printIdentity(PluginInstance& plugin) {
     std::printf("tail:           %d samples\n", plugin.tailSize());
 }
 
-void printParameters(PluginInstance& plugin) {
+// What every format says, in the same lines for each.
+void printIdentity(HostedPlugin& plugin) {
+    if (PluginInstance* vst2 = plugin.vst2()) return printVst2Identity(*vst2);
+    std::printf("plug-in:        %s\n", plugin.location().c_str());
+    std::printf("format:         %s\n", formatTitle(plugin.format()));
+    std::printf("name:           %s\n", quoted(plugin.name()).c_str());
+    std::printf("vendor:         %s\n", quoted(plugin.vendor()).c_str());
+    std::printf("version:        %s\n", quoted(plugin.versionText()).c_str());
+    std::printf("identity:       %s\n", plugin.identity().c_str());
+    std::printf("inputs:         %d\n", plugin.inputCount());
+    std::printf("outputs:        %d\n", plugin.outputCount());
+    std::printf("presets:        %zu\n", plugin.presetNames().size());
+    std::printf("parameters:     %d\n", plugin.parameterCount());
+    std::printf("double:         %s\n", plugin.supportsDouble() ? "yes" : "no");
+    std::printf("latency:        %d samples\n", plugin.latencySamples());
+    std::printf("tail:           %d samples\n", plugin.tailSamples());
+}
+
+void printHostedParameters(HostedPlugin& plugin) {
+    for (int i = 0; i < plugin.parameterCount(); ++i) {
+        const HostedParameterInfo info = plugin.parameterInfo(i);
+        std::printf("param %d: name=%s label=%s display=%s value=%.6f automatable=%s", i,
+                    quoted(info.name).c_str(), quoted(info.unit).c_str(),
+                    quoted(plugin.parameterDisplay(i)).c_str(), plugin.parameter(i),
+                    info.automatable ? "yes" : "no");
+        std::printf(" id=%s", quoted(info.id).c_str());
+        if (std::isfinite(info.defaultValue)) std::printf(" default=%.6f", info.defaultValue);
+        if (info.steps > 0) std::printf(" steps=%d", info.steps);
+        if (info.readOnly) std::printf(" read-only");
+        if (info.bypass) std::printf(" bypass");
+        std::printf("\n");
+    }
+}
+
+void printVst2Parameters(PluginInstance& plugin) {
     for (VstInt32 i = 0; i < plugin.numParams(); ++i) {
         const ParameterInfo info = plugin.parameterInfo(i);
         std::printf("param %d: name=%s label=%s display=%s value=%.6f automatable=%s\n", i,
@@ -85,17 +122,23 @@ void printParameters(PluginInstance& plugin) {
     }
 }
 
+void printParameters(HostedPlugin& plugin) {
+    if (PluginInstance* vst2 = plugin.vst2()) return printVst2Parameters(*vst2);
+    printHostedParameters(plugin);
+}
+
 void printChunk(const std::vector<uint8_t>& chunk) {
     std::printf("chunk: %zu bytes\n%s", chunk.size(), hexDump(chunk).c_str());
 }
 
 // A command's usage: its own first lines, then the options the three share.
 std::string inspectUsage(const char* command, const char* what) {
-    return std::string("Usage: vodrin-render ") + command + " [PLUGIN.so] [OPTIONS]\n" + what +
+    return std::string("Usage: vodrin-render ") + command + " [PLUGIN] [OPTIONS]\n" + what +
            "\n"
            "The plug-in is loaded, configured (--chunk, then --param) and prepared\n"
-           "at --rate and --block first; without PLUGIN it is ~/.vst/vodrin-filter.so,\n"
-           "then the one in the build tree.\n"
+           "at --rate and --block first. PLUGIN is a VST 2.4 .so, a VST3 or LV2\n"
+           "bundle, an LV2 URI or a plug-in's name in the standard folders;\n"
+           "without PLUGIN it is ~/.vst/vodrin-filter.so, then the one in the build tree.\n"
            "\n" +
            formatOptions(inspectOptionTable());
 }
@@ -107,15 +150,15 @@ int inspect(int argc, char** argv, const std::string& usage, Print print) {
         std::fputs(usage.c_str(), stdout);
         return kExitOk;
     }
-    const std::string path = resolvePluginPath(options.plugin.plugin);
-    std::vector<FileUse> reads = {{"the plug-in", path}};
+    const PluginLocation location = resolvePlugin(options.plugin.plugin);
+    std::vector<FileUse> reads = {{"the plug-in", location.path}};
     if (!options.plugin.chunkIn.empty()) reads.push_back({"--chunk", options.plugin.chunkIn});
     checkFileUses(reads, {{"--save-chunk", options.plugin.chunkOut}});
     const std::unique_ptr<ReplacedFile> chunkFile = chunkOutput(options.plugin);
-    auto plugin = openForInspection(options, path);
+    auto plugin = openForInspection(options, location);
     print(*plugin);
     std::fflush(stdout);
-    plugin->suspend();
+    plugin->release();
     saveChunk(*plugin, chunkFile.get());
     return kExitOk;
 }
@@ -127,11 +170,11 @@ int infoCommand(int argc, char** argv) {
         "info", "Prints what the plug-in says about itself: identity, flags, channels,\n"
                 "programs, latency and tail, every parameter (as params does) and its\n"
                 "state chunk in hex (as chunk does).\n");
-    return inspect(argc, argv, usage, [](PluginInstance& plugin) {
+    return inspect(argc, argv, usage, [](HostedPlugin& plugin) {
         printIdentity(plugin);
         printParameters(plugin);
-        if (plugin.hasFlag(effFlagsProgramChunks))
-            printChunk(plugin.getChunk(true));
+        if (plugin.hasState())
+            printChunk(plugin.saveState());
         else
             std::printf("chunk: none (the plug-in keeps no state chunk)\n");
     });
@@ -148,8 +191,19 @@ int chunkCommand(int argc, char** argv) {
     const std::string usage = inspectUsage(
         "chunk", "Prints the plug-in's state chunk (its whole state, as a host saves it) in\n"
                  "hex; --save-chunk also stores it in a file.\n");
-    return inspect(argc, argv, usage,
-                   [](PluginInstance& plugin) { printChunk(plugin.getChunk(true)); });
+    return inspect(argc, argv, usage, [](HostedPlugin& plugin) { printChunk(plugin.saveState()); });
+}
+
+int presetsCommand(int argc, char** argv) {
+    const std::string usage =
+        inspectUsage("presets", "Prints the plug-in's factory presets (VST 2.4 programs, the VST3\n"
+                                "program list, LV2 presets), one a line with its index.\n");
+    return inspect(argc, argv, usage, [](HostedPlugin& plugin) {
+        const std::vector<std::string> names = plugin.presetNames();
+        for (size_t i = 0; i < names.size(); ++i)
+            std::printf("preset %zu: %s\n", i, quoted(names[i]).c_str());
+        if (names.empty()) std::printf("presets: none\n");
+    });
 }
 
 }  // namespace vodrin::render

@@ -12,7 +12,7 @@
 
 namespace vodrin::render {
 
-using vodrin::host::PluginInstance;
+using vodrin::host::HostedPlugin;
 
 namespace {
 
@@ -150,34 +150,34 @@ bool showsExactly(const ShownText& shown, const ShownText& wanted) {
            std::fabs(offset) <= 1e-9 * std::max(1.0, std::fabs(shown.number));
 }
 
-std::string shownValue(PluginInstance& plugin, VstInt32 index) {
+std::string shownValue(HostedPlugin& plugin, int index) {
     const std::string display = trimmed(plugin.parameterDisplay(index));
-    const std::string label = trimmed(plugin.parameterLabel(index));
+    const std::string label = trimmed(plugin.parameterInfo(index).unit);
     if (label.empty()) return display;
     if (display.empty()) return label;
     return display + " " + label;
 }
 
-float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::string& text) {
-    const std::string name = plugin.parameterName(index);
+float setParameterByText(HostedPlugin& plugin, int index, const std::string& text) {
+    const std::string name = plugin.parameterInfo(index).name;
+    const std::string unit = plugin.parameterInfo(index).unit;
     const ShownText wanted = readShownText(text, "");
     auto sample = [&](float value) {
         plugin.setParameter(index, value);
         Sample s{value, shownValue(plugin, index), {}, false, false};
-        s.shown = readShownText(plugin.parameterDisplay(index), plugin.parameterLabel(index));
+        s.shown = readShownText(plugin.parameterDisplay(index), unit);
         s.match = showsText(s.shown, wanted);
         s.exact = s.match && showsExactly(s.shown, wanted);
         return s;
     };
 
-    // The plug-in's own conversion, when it has one and it lands exactly on
-    // the text ("800 Hz" showing "800.0", not "799.5").
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.resize(std::max<size_t>(buffer.size() + 1, 256), '\0');
-    if (plugin.dispatch(effString2Parameter, index, 0, buffer.data()) != 0) {
-        const float value = plugin.getParameter(index);
-        if (sample(value).exact) return value;
-    }
+    // The format's own conversion, when it has one and it lands exactly on
+    // the text ("800 Hz" showing "800.0", not "799.5"). Read back as set, not
+    // set again: the conversion may land between the values a normalised
+    // float can name (an LV2 port's 800 Hz exactly).
+    if (plugin.setParameterFromText(index, text) &&
+        showsExactly(readShownText(plugin.parameterDisplay(index), unit), wanted))
+        return static_cast<float>(plugin.parameter(index));
 
     std::vector<Sample> scan;
     for (int i = 0; i < kScanPoints; ++i)

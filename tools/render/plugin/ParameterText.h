@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: ISC
 // Setting a parameter by the text the plug-in shows for it ("6.0 dB", "On").
-// A plug-in that converts texts itself (effString2Parameter) is asked first;
+// The format's own conversion (effString2Parameter, getParamValueByString,
+// an LV2 port's number in its unit) is asked first;
 // otherwise the value is found by reading the texts the plug-in shows across
 // the parameter's range, and where they are numbers, narrowing down between
 // the two values whose texts lie either side of the one wanted.
@@ -8,7 +9,7 @@
 
 #include <string>
 
-#include "PluginInstance.h"
+#include "HostedPlugin.h"
 
 namespace vodrin::render {
 
@@ -36,10 +37,9 @@ bool showsExactly(const ShownText& shown, const ShownText& wanted);
 // when any value does, else within the precision of the two texts, and answers
 // that value. Throws UsageError naming the parameter when no value shows the
 // text, or when distinct values do (the text then says too little).
-float setParameterByText(vodrin::host::PluginInstance& plugin, VstInt32 index,
-                         const std::string& text);
+float setParameterByText(vodrin::host::HostedPlugin& plugin, int index, const std::string& text);
 
 // What the parameter shows now, with its label: "6.0 dB", "On".
-std::string shownValue(vodrin::host::PluginInstance& plugin, VstInt32 index);
+std::string shownValue(vodrin::host::HostedPlugin& plugin, int index);
 
 }  // namespace vodrin::render

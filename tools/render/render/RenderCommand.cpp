@@ -24,24 +24,23 @@
 
 namespace vodrin::render {
 
+using vodrin::host::HostedPlugin;
 using vodrin::host::HostError;
-using vodrin::host::PluginInstance;
 
 namespace {
 
 // Latencies beyond this (about six minutes at 44.1 kHz) are taken as nonsense.
-constexpr VstInt32 kMaxLatency = 1 << 24;
+constexpr int kMaxLatency = 1 << 24;
 constexpr int kDemoFormat = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
-constexpr VstInt32 kOfflineProcessLevel = 4;
 
-void choosePrecision(PluginInstance& plugin, bool doublePrecision) {
-    if (plugin.setProcessPrecision(doublePrecision)) return;
-    throw HostError("the plug-in \"" + plugin.effectName() +
-                    "\" cannot process in double precision (no canDoubleReplacing flag)");
+void choosePrecision(HostedPlugin& plugin, bool doublePrecision) {
+    if (plugin.setDoublePrecision(doublePrecision)) return;
+    throw HostError("the plug-in \"" + plugin.name() + "\" cannot process in double precision" +
+                    (plugin.vst2() ? " (no canDoubleReplacing flag)" : ""));
 }
 
-VstInt32 checkedLatency(PluginInstance& plugin) {
-    const VstInt32 latency = plugin.initialDelay();
+int checkedLatency(HostedPlugin& plugin) {
+    const int latency = plugin.latencySamples();
     if (latency < 0 || latency > kMaxLatency)
         throw HostError("the plug-in reports an impossible latency of " + std::to_string(latency) +
                         " samples");
@@ -138,7 +137,8 @@ std::string channelText(const RenderOptions& options, const ChannelMap& map, int
 int renderToFile(const RenderOptions& options, const std::string& input,
                  const std::string& output) {
     const Verbosity verbosity = options.verbosity;
-    const std::string pluginPath = resolvePluginPath(options.plugin.plugin);
+    const vodrin::host::PluginLocation location = resolvePlugin(options.plugin.plugin);
+    const std::string& pluginPath = location.path;
     checkFiles(options, pluginPath, input, output);
     // A container or sample format this build cannot write is refused before
     // anything is read.
@@ -158,28 +158,30 @@ int renderToFile(const RenderOptions& options, const std::string& input,
     const std::unique_ptr<ReplacedFile> chunkFile = chunkOutput(options.plugin);
 
     // The demo is stereo for a plug-in with two inputs, or run per channel.
-    auto first = openConfiguredPlugin(pluginPath, options.plugin);
+    auto first = openConfiguredPlugin(location, options.plugin);
     if (!source)
         source = std::make_unique<DemoSignal>(
-            options.sampleRate, first->numInputs() >= 2 || options.splitChannels ? 2 : 1);
+            options.sampleRate, first->inputCount() >= 2 || options.splitChannels ? 2 : 1);
     const int channels = source->channels();
-    std::vector<std::unique_ptr<PluginInstance>> instances;
+    std::vector<std::unique_ptr<HostedPlugin>> instances;
     instances.push_back(std::move(first));
     if (options.splitChannels)
         for (int c = 1; c < channels; ++c)
-            instances.push_back(openConfiguredPlugin(pluginPath, options.plugin));
-    PluginInstance& plugin = *instances.front();
+            instances.push_back(openConfiguredPlugin(location, options.plugin));
+    HostedPlugin& plugin = *instances.front();
     const int rate = static_cast<int>(source->sampleRate());
     checkWritable(outputFormat, channels, rate, output);
     const ChannelMap map =
         options.splitChannels
-            ? ChannelMap::make(1, plugin.numInputs(), plugin.numOutputs())
-            : ChannelMap::make(channels, plugin.numInputs(), plugin.numOutputs(),
+            ? ChannelMap::make(1, plugin.inputCount(), plugin.outputCount())
+            : ChannelMap::make(channels, plugin.inputCount(), plugin.outputCount(),
                                "; --split-channels runs one instance per channel");
     for (auto& instance : instances) {
         choosePrecision(*instance, options.doublePrecision);
-        instance->host().setProcessLevel(kOfflineProcessLevel);
-        instance->prepare(source->sampleRate(), options.blockSize);
+        instance->setOffline(true);
+        if (!instance->prepare(source->sampleRate(), options.blockSize))
+            throw HostError("the plug-in refused to process at " + std::to_string(rate) +
+                            " Hz in " + std::to_string(options.blockSize) + "-frame blocks");
     }
 
     RenderSettings settings;
@@ -191,7 +193,8 @@ int renderToFile(const RenderOptions& options, const std::string& input,
         if (checkedLatency(*instance) != settings.latency)
             throw HostError("the plug-in's instances report different latencies");
 
-    status(verbosity, "plug-in: " + plugin.effectName() + " (" + pluginPath + ")");
+    status(verbosity, "plug-in: " + plugin.name() + " (" + formatTitle(plugin.format()) + ", " +
+                          pluginPath + ")");
     status(verbosity, "channels: " + channelText(options, map, channels));
     status(verbosity,
            "latency: " + std::to_string(settings.latency) + " samples" +
@@ -200,7 +203,7 @@ int renderToFile(const RenderOptions& options, const std::string& input,
                                              : " (not compensated; see --compensate-latency)"));
     for (const std::string& line : settingLines(plugin)) detail(verbosity, line);
 
-    std::vector<PluginInstance*> lanes;
+    std::vector<HostedPlugin*> lanes;
     for (auto& instance : instances) lanes.push_back(instance.get());
     auto run = [&](FrameSink& sink) {
         ProgressBar bar(verbosity == Verbosity::quiet ? 0 : source->length(), source->sampleRate());
@@ -251,7 +254,7 @@ int renderToFile(const RenderOptions& options, const std::string& input,
         level = meter.report();
         nonFinite = finite.report();
     }
-    for (auto& instance : instances) instance->suspend();
+    for (auto& instance : instances) instance->release();
     saveChunk(plugin, chunkFile.get());
     status(verbosity, printed("wrote %lld frames (%s, %d Hz, %d channel(s), %s precision) to %s",
                               static_cast<long long>(result.outputFrames),

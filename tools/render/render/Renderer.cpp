@@ -9,17 +9,17 @@
 namespace vodrin::render {
 
 using vodrin::host::ChannelBuffers;
+using vodrin::host::HostedPlugin;
 using vodrin::host::HostError;
-using vodrin::host::PluginInstance;
 
 namespace {
 
-void processBlock(PluginInstance& plugin, ChannelBuffers<float>& in, ChannelBuffers<float>& out,
+void processBlock(HostedPlugin& plugin, ChannelBuffers<float>& in, ChannelBuffers<float>& out,
                   int frames) {
-    plugin.processFloat(in, out, frames);
+    plugin.process(in, out, frames);
 }
 
-void processBlock(PluginInstance& plugin, ChannelBuffers<double>& in, ChannelBuffers<double>& out,
+void processBlock(HostedPlugin& plugin, ChannelBuffers<double>& in, ChannelBuffers<double>& out,
                   int frames) {
     plugin.processDouble(in, out, frames);
 }
@@ -27,7 +27,7 @@ void processBlock(PluginInstance& plugin, ChannelBuffers<double>& in, ChannelBuf
 // One plug-in instance and the file channels it reads and writes: its map is
 // over those channels only (channel k of the map is file channel channels[k]).
 struct Lane {
-    PluginInstance* plugin;
+    HostedPlugin* plugin;
     ChannelMap map;
     std::vector<int> channels;
 };
@@ -107,8 +107,8 @@ RenderResult renderLanes(const std::vector<Lane>& lanes, FrameSource& source, Fr
     if (settings.blockSize < 1) throw HostError("the block size must be at least 1");
     if (settings.latency < 0) throw HostError("negative latency");
     for (const Lane& lane : lanes)
-        if (static_cast<int>(lane.map.inputFromFile.size()) != lane.plugin->numInputs() ||
-            lane.map.pluginOutputs != lane.plugin->numOutputs())
+        if (static_cast<int>(lane.map.inputFromFile.size()) != lane.plugin->inputCount() ||
+            lane.map.pluginOutputs != lane.plugin->outputCount())
             throw HostError("the plug-in's channel counts changed after the channel map was made");
     if (settings.doublePrecision) return renderAs<double>(lanes, source, sink, settings, progress);
     return renderAs<float>(lanes, source, sink, settings, progress);
@@ -116,7 +116,7 @@ RenderResult renderLanes(const std::vector<Lane>& lanes, FrameSource& source, Fr
 
 }  // namespace
 
-RenderResult renderStream(PluginInstance& plugin, const ChannelMap& map, FrameSource& source,
+RenderResult renderStream(HostedPlugin& plugin, const ChannelMap& map, FrameSource& source,
                           FrameSink& sink, const RenderSettings& settings,
                           const ProgressCallback& progress) {
     if (source.channels() != map.fileChannels)
@@ -126,7 +126,7 @@ RenderResult renderStream(PluginInstance& plugin, const ChannelMap& map, FrameSo
     return renderLanes({Lane{&plugin, map, channels}}, source, sink, settings, progress);
 }
 
-RenderResult renderSplitChannels(const std::vector<PluginInstance*>& instances, FrameSource& source,
+RenderResult renderSplitChannels(const std::vector<HostedPlugin*>& instances, FrameSource& source,
                                  FrameSink& sink, const RenderSettings& settings,
                                  const ProgressCallback& progress) {
     if (static_cast<int>(instances.size()) != source.channels())
@@ -135,7 +135,7 @@ RenderResult renderSplitChannels(const std::vector<PluginInstance*>& instances, 
     for (size_t c = 0; c < instances.size(); ++c)
         lanes.push_back(
             Lane{instances[c],
-                 ChannelMap::make(1, instances[c]->numInputs(), instances[c]->numOutputs()),
+                 ChannelMap::make(1, instances[c]->inputCount(), instances[c]->outputCount()),
                  {static_cast<int>(c)}});
     return renderLanes(lanes, source, sink, settings, progress);
 }

@@ -11,7 +11,7 @@
 
 #include "ChannelMap.h"
 #include "FrameStream.h"
-#include "PluginInstance.h"
+#include "HostedPlugin.h"
 
 namespace vodrin::render {
 
@@ -32,7 +32,7 @@ using ProgressCallback = std::function<void(int64_t framesDone)>;
 
 // The plug-in must be prepared (resumed) with settings.blockSize and, for
 // double precision, switched to it. Throws HostError on a bad set-up.
-RenderResult renderStream(vodrin::host::PluginInstance& plugin, const ChannelMap& map,
+RenderResult renderStream(vodrin::host::HostedPlugin& plugin, const ChannelMap& map,
                           FrameSource& source, FrameSink& sink, const RenderSettings& settings,
                           const ProgressCallback& progress = {});
 
@@ -40,7 +40,7 @@ RenderResult renderStream(vodrin::host::PluginInstance& plugin, const ChannelMap
 // channel of a stereo track: instance c is fed channel c as a mono file would
 // be (ChannelMap::make(1, ...)) and writes channel c. All instances are
 // prepared alike and report the same latency.
-RenderResult renderSplitChannels(const std::vector<vodrin::host::PluginInstance*>& instances,
+RenderResult renderSplitChannels(const std::vector<vodrin::host::HostedPlugin*>& instances,
                                  FrameSource& source, FrameSink& sink,
                                  const RenderSettings& settings,
                                  const ProgressCallback& progress = {});

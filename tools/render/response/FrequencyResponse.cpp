@@ -14,17 +14,17 @@
 namespace vodrin::render {
 
 using vodrin::host::ChannelBuffers;
+using vodrin::host::HostedPlugin;
 using vodrin::host::HostError;
-using vodrin::host::PluginInstance;
 
 namespace {
 
 constexpr int kBlockSize = 512;
 
 template <typename Sample>
-std::vector<double> runImpulse(PluginInstance& plugin, int length, int blockSize) {
-    ChannelBuffers<Sample> in(plugin.numInputs(), blockSize);
-    ChannelBuffers<Sample> out(plugin.numOutputs(), blockSize);
+std::vector<double> runImpulse(HostedPlugin& plugin, int length, int blockSize) {
+    ChannelBuffers<Sample> in(plugin.inputCount(), blockSize);
+    ChannelBuffers<Sample> out(plugin.outputCount(), blockSize);
     std::vector<double> response;
     response.reserve(static_cast<size_t>(length));
     for (int done = 0; done < length; done += blockSize) {
@@ -36,7 +36,7 @@ std::vector<double> runImpulse(PluginInstance& plugin, int length, int blockSize
         if constexpr (sizeof(Sample) == sizeof(double))
             plugin.processDouble(in, out, frames);
         else
-            plugin.processFloat(in, out, frames);
+            plugin.process(in, out, frames);
         for (int i = 0; i < frames; ++i) response.push_back(static_cast<double>(out.channel(0)[i]));
     }
     return response;
@@ -51,11 +51,11 @@ double wrappedDegrees(double radians) {
 
 }  // namespace
 
-std::vector<double> recordImpulseResponse(PluginInstance& plugin, int length, int blockSize,
+std::vector<double> recordImpulseResponse(HostedPlugin& plugin, int length, int blockSize,
                                           bool doublePrecision) {
-    if (plugin.numInputs() < 1)
+    if (plugin.inputCount() < 1)
         throw HostError("the plug-in has no audio input to send an impulse into");
-    if (plugin.numOutputs() < 1) throw HostError("the plug-in has no audio output to measure");
+    if (plugin.outputCount() < 1) throw HostError("the plug-in has no audio output to measure");
     if (doublePrecision) return runImpulse<double>(plugin, length, blockSize);
     return runImpulse<float>(plugin, length, blockSize);
 }
@@ -79,31 +79,34 @@ MeasuredResponse spectrumOf(const std::vector<double>& impulse, int latency) {
     return response;
 }
 
-MeasuredResponse measurePlugin(const std::string& path, const PluginOptions& base,
+MeasuredResponse measurePlugin(const vodrin::host::PluginLocation& location,
+                               const PluginOptions& base,
                                const std::vector<ParameterSetting>& curve, double sampleRate,
                                int length) {
     if (!isPowerOfTwo(static_cast<size_t>(std::max(length, 0))))
         throw HostError("the impulse length must be a power of two");
     PluginOptions options = base;
     options.parameters.insert(options.parameters.end(), curve.begin(), curve.end());
-    auto plugin = openConfiguredPlugin(path, options);
+    auto plugin = openConfiguredPlugin(location, options);
     // Read before processing, as the user set them.
     std::string label;
     for (const ParameterSetting& setting : curve) {
-        const VstInt32 index = parameterIndexFor(*plugin, setting.name);
+        const int index = parameterIndexFor(*plugin, setting.name);
         const std::string shown = shownValue(*plugin, index);
         if (!label.empty()) label += ", ";
-        label +=
-            plugin->parameterName(index) + " " + (shown.empty() ? settingText(setting) : shown);
+        label += plugin->parameterInfo(index).name + " " +
+                 (shown.empty() ? settingText(setting) : shown);
     }
-    const bool doublePrecision = plugin->setProcessPrecision(true);
-    if (!doublePrecision) plugin->setProcessPrecision(false);
-    plugin->prepare(sampleRate, kBlockSize);
+    const bool doublePrecision = plugin->setDoublePrecision(true);
+    if (!doublePrecision) plugin->setDoublePrecision(false);
+    if (!plugin->prepare(sampleRate, kBlockSize))
+        throw HostError("the plug-in refused to process at the given rate");
     const std::vector<double> impulse =
         recordImpulseResponse(*plugin, length, kBlockSize, doublePrecision);
     // Read after processing: some plug-ins settle their latency only then.
-    const int latency = plugin->initialDelay();
-    plugin->close();
+    const int latency = plugin->latencySamples();
+    plugin->release();
+    plugin.reset();
     if (latency < 0 || latency >= length)
         throw HostError("the plug-in reports a latency of " + std::to_string(latency) +
                         " samples, outside the " + std::to_string(length) + "-sample measurement");

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "PluginInstance.h"
+#include "HostedPlugin.h"
+#include "PluginLocator.h"
 #include "PluginOptions.h"
 
 namespace vodrin::render {
@@ -27,7 +28,7 @@ constexpr double kSilenceDb = -300.0;
 // The first output's answer to a unit impulse at frame 0 fed to every input,
 // `length` frames long, processed in the precision asked for. The plug-in
 // must be prepared, with that precision chosen, first.
-std::vector<double> recordImpulseResponse(vodrin::host::PluginInstance& plugin, int length,
+std::vector<double> recordImpulseResponse(vodrin::host::HostedPlugin& plugin, int length,
                                           int blockSize, bool doublePrecision);
 
 // Magnitude and phase of `impulse` (a power-of-two length) with a delay of
@@ -39,7 +40,8 @@ MeasuredResponse spectrumOf(const std::vector<double>& impulse, int latency);
 // plug-in's words ("EQ Gain 6.0 dB"), or "defaults" when it has none. Throws
 // HostError when the plug-in cannot be measured, UsageError for a parameter
 // it does not have.
-MeasuredResponse measurePlugin(const std::string& path, const PluginOptions& base,
+MeasuredResponse measurePlugin(const vodrin::host::PluginLocation& location,
+                               const PluginOptions& base,
                                const std::vector<ParameterSetting>& curve, double sampleRate,
                                int length);
 

@@ -12,7 +12,6 @@
 #include "FileIdentity.h"
 #include "FrequencyResponse.h"
 #include "HostError.h"
-#include "PluginInstance.h"
 #include "PluginSetup.h"
 #include "ReplacedFile.h"
 #include "ResponseOptions.h"
@@ -23,7 +22,6 @@
 namespace vodrin::render {
 
 using vodrin::host::HostError;
-using vodrin::host::PluginInstance;
 
 namespace {
 
@@ -95,13 +93,14 @@ void writeCsv(ReplacedFile& target, const std::vector<MeasuredResponse>& curves,
     if (!out) throw HostError(cannotWrite(path, errno));
 }
 
-std::string titleOf(const std::string& path) {
-    auto plugin = PluginInstance::load(path);
-    plugin->open();
-    std::string name = plugin->effectName();
-    if (name.empty()) name = plugin->productString();
-    const std::string vendor = plugin->vendorString();
-    plugin->close();
+std::string titleOf(const vodrin::host::PluginLocation& location) {
+    const std::string& path = location.path;
+    std::string name, vendor;
+    {
+        auto plugin = vodrin::host::openPlugin(location);
+        name = plugin->name();
+        vendor = plugin->vendor();
+    }
     if (name.empty()) name = path.substr(path.find_last_of('/') + 1);
     return vendor.empty() ? name : name + " by " + vendor;
 }
@@ -115,8 +114,9 @@ int responseCommand(int argc, char** argv) {
         std::fputs(responseUsage().c_str(), stdout);
         return kExitOk;
     }
-    const std::string path = resolvePluginPath(options.plugin.plugin);
-    checkFileUses({{"the plug-in", path}}, {{"the plot", options.output}, {"--csv", options.csv}});
+    const vodrin::host::PluginLocation location = resolvePlugin(options.plugin.plugin);
+    checkFileUses({{"the plug-in", location.path}},
+                  {{"the plot", options.output}, {"--csv", options.csv}});
     const PictureKind kind = pictureKindOf(options.output);
     ReplacedFile plot(options.output);
     std::unique_ptr<ReplacedFile> csv;
@@ -125,7 +125,7 @@ int responseCommand(int argc, char** argv) {
     std::vector<ResponseSetting> settings = options.settings;
     if (settings.empty()) settings.push_back(ResponseSetting{});
     PlotRequest request;
-    request.title = titleOf(path);
+    request.title = titleOf(location);
     request.sampleRate = options.sampleRate;
     request.phase = options.phase;
     request.rangeGiven = options.rangeGiven;
@@ -133,7 +133,7 @@ int responseCommand(int argc, char** argv) {
     request.rangeHigh = options.rangeHigh;
     for (const ResponseSetting& setting : settings) {
         // A fresh instance per curve, so no state carries from one to the next.
-        MeasuredResponse curve = measurePlugin(path, options.plugin, setting.parameters,
+        MeasuredResponse curve = measurePlugin(location, options.plugin, setting.parameters,
                                                options.sampleRate, options.length);
         curve.label = curveLabel(setting);
         request.curves.push_back(std::move(curve));

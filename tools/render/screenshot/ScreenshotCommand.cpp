@@ -2,6 +2,7 @@
 // vodrin-render screenshot: opens the plug-in's editor the way a Linux host
 // does, idles it until it has drawn (two grabs in a row agree) and writes
 // what its window shows as a PNG, SVG or PDF picture.
+#include <functional>
 #include <time.h>
 
 #include <chrono>
@@ -83,7 +84,8 @@ void sleepMs(int ms) {
 // Idles the editor until two grabs in a row show the same picture, one that
 // is not a single colour (an editor that has not drawn yet), or until `limitMs`.
 // Answers the last grab; `settled` tells which way it ended.
-Pixels idleUntilDrawn(PluginInstance& plugin, HostWindow& window, int limitMs, bool& settled) {
+Pixels idleUntilDrawn(const std::function<void()>& idle, HostWindow& window, int limitMs,
+                      bool& settled) {
     Pixels previous;
     bool havePrevious = false;
     settled = false;
@@ -92,7 +94,7 @@ Pixels idleUntilDrawn(PluginInstance& plugin, HostWindow& window, int limitMs, b
     const auto start = std::chrono::steady_clock::now();
     constexpr int kIdlesBetweenGrabs = kGrabIntervalMs / kIdleIntervalMs;
     for (int idles = 1;; ++idles) {
-        plugin.dispatch(effEditIdle);
+        idle();
         window.pump();
         const auto elapsed = std::chrono::steady_clock::now() - start;
         const bool timeUp = elapsed >= std::chrono::milliseconds(limitMs);
@@ -154,7 +156,8 @@ Pixels grabEditor(PluginInstance& plugin, const ScreenshotOptions& options) {
             window.movePointer(options.pointerX, options.pointerY);
         }
         bool settled = false;
-        pixels = idleUntilDrawn(plugin, window, options.idleMs, settled);
+        pixels = idleUntilDrawn([&plugin] { plugin.dispatch(effEditIdle); }, window, options.idleMs,
+                                settled);
         if (!settled)
             std::fprintf(stderr,
                          "vodrin-render: warning: the editor was still %s after %d ms (--idle-ms); "
@@ -170,6 +173,50 @@ Pixels grabEditor(PluginInstance& plugin, const ScreenshotOptions& options) {
     return pixels;
 }
 
+// The editor of a VST3 or LV2 plug-in, through the format-neutral host.
+Pixels grabHostedEditor(vodrin::host::HostedPlugin& plugin, const ScreenshotOptions& options) {
+    if (!plugin.hasEditor()) throw HostError("the plug-in has no editor");
+    HostWindow window(640, 480,
+                      WindowPlace{"", plugin.name().empty() ? "vodrin-render" : plugin.name()});
+    if (!window.available())
+        throw std::runtime_error("no X server: cannot open the display in $DISPLAY");
+    int width = 0, height = 0;
+    if (!plugin.openEditor(window.handle(), width, height))
+        throw HostError("the plug-in refused to open its editor");
+    struct Closer {
+        vodrin::host::HostedPlugin& plugin;
+        ~Closer() { plugin.closeEditor(); }
+    } closer{plugin};
+    // A UI that names no size before it shows is measured once it has.
+    for (int idle = 0; idle < 3 && width <= 0; ++idle) {
+        plugin.idleEditor();
+        window.pump();
+        sleepMs(kIdleIntervalMs);
+        if (plugin.editorWindow() != nullptr) window.sizeOf(plugin.editorWindow(), width, height);
+    }
+    const EditorSize opened{width, height, width > 0 && height > 0};
+    if (!plausible(opened))
+        throw HostError("the editor reports an implausible size of " + sizeText(opened));
+    window.resize(width, height);
+    if (options.pointerGiven) {
+        for (int idle = 0; idle < 2; ++idle) {
+            plugin.idleEditor();
+            window.pump();
+            sleepMs(kIdleIntervalMs);
+        }
+        window.movePointer(options.pointerX, options.pointerY);
+    }
+    bool settled = false;
+    Pixels pixels =
+        idleUntilDrawn([&plugin] { plugin.idleEditor(); }, window, options.idleMs, settled);
+    if (!settled)
+        std::fprintf(stderr,
+                     "vodrin-render: warning: the editor was still %s after %d ms (--idle-ms); "
+                     "the picture may be half drawn\n",
+                     singleColour(pixels) ? "showing a single colour" : "changing", options.idleMs);
+    return pixels;
+}
+
 }  // namespace
 
 int screenshotCommand(int argc, char** argv) {
@@ -180,8 +227,8 @@ int screenshotCommand(int argc, char** argv) {
         std::fputs(screenshotUsage().c_str(), stdout);
         return kExitOk;
     }
-    const std::string path = resolvePluginPath(options.plugin.plugin);
-    std::vector<FileUse> reads = {{"the plug-in", path}};
+    const vodrin::host::PluginLocation location = resolvePlugin(options.plugin.plugin);
+    std::vector<FileUse> reads = {{"the plug-in", location.path}};
     if (!options.plugin.chunkIn.empty()) reads.push_back({"--chunk", options.plugin.chunkIn});
     checkFileUses(reads,
                   {{"the picture", options.output}, {"--save-chunk", options.plugin.chunkOut}});
@@ -195,14 +242,14 @@ int screenshotCommand(int argc, char** argv) {
 
     Pixels pixels;
     {
-        auto plugin = openConfiguredPlugin(path, options.plugin);
+        auto plugin = openConfiguredPlugin(location, options.plugin);
+        PluginInstance* vst2 = plugin->vst2();
         // Editors may show rate-dependent texts; give them a running instance.
         plugin->prepare(44100.0, 512);
         for (const std::string& line : settingLines(*plugin)) detail(options.verbosity, line);
-        pixels = grabEditor(*plugin, options);
-        plugin->suspend();
+        pixels = vst2 != nullptr ? grabEditor(*vst2, options) : grabHostedEditor(*plugin, options);
+        plugin->release();
         saveChunk(*plugin, chunkFile.get());
-        plugin->close();
     }
     writeCapture(pixels, kind, picture.temporaryPath(), options.output);
     picture.commit();

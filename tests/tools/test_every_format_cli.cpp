@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: ISC
+// vodrin-render on every format of the filter: the VST3 and LV2 builds render
+// the same samples as the VST 2.4 build, and every command that reads a
+// plug-in works on each.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FilterHostUnits.h"
+#include "ToolTestSupport.h"
+
+namespace {
+
+using tooltest::contains;
+using tooltest::describe;
+using tooltest::ProcessResult;
+using tooltest::runRender;
+using tooltest::TempDir;
+
+struct FormatCase {
+    const char* name;
+    std::string (*plugin)();
+};
+
+std::string vst2Build() {
+    return tooltest::vodrinFilterPlugin();
+}
+std::string vst3Build() {
+    return VODRIN_FILTER_VST3_BUNDLE;
+}
+std::string lv2Build() {
+    return VODRIN_FILTER_LV2_BUNDLE;
+}
+
+const FormatCase kOtherFormats[] = {{"Vst3", vst3Build}, {"Lv2", lv2Build}};
+const FormatCase kEveryFormat[] = {{"Vst2", vst2Build}, {"Vst3", vst3Build}, {"Lv2", lv2Build}};
+
+std::string caseName(const ::testing::TestParamInfo<FormatCase>& info) {
+    return info.param.name;
+}
+
+class ToolsFormatSameAudio : public ::testing::TestWithParam<FormatCase> {};
+
+// A setting as a normalised value (VST 2.4, VST3) and as the LV2 port's
+// plain value in its unit, from the effect's own conversion (the one its LV2
+// build uses), printed so that the float reads back exactly.
+struct Setting {
+    const char* name;
+    float normalised;
+};
+
+std::vector<std::string> parameterArguments(const std::vector<Setting>& settings, bool plain) {
+    std::vector<std::string> arguments;
+    for (const Setting& setting : settings) {
+        std::string value = std::to_string(setting.normalised);
+        if (plain) {
+            char text[64];
+            const bool gain = std::string(setting.name) == "EQ Gain";
+            std::snprintf(text, sizeof text, "%.9g %s",
+                          gain ? FilterHostUnits::gainToHost(setting.normalised)
+                               : FilterHostUnits::frequencyToHost(setting.normalised),
+                          gain ? "dB" : "Hz");
+            value = text;
+        }
+        arguments.insert(arguments.end(), {"--param", std::string(setting.name) + "=" + value});
+    }
+    return arguments;
+}
+
+// The same settings give the same samples in every format: at defaults, at
+// both ends of the tilt and of the frequency, with the x10 switch, at an odd
+// block size.
+TEST_P(ToolsFormatSameAudio, RendersTheSamplesOfTheVst2Build) {
+    TempDir dir;
+    tooltest::writeAudio(dir.file("in.wav"), tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2,
+                                                            48000, 20000, 3000.0, 0.5));
+    struct Case {
+        std::vector<Setting> settings;
+        std::vector<std::string> extra;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{{"EQ Gain", 1.0f}, {"EQ Freq", 0.0f}}, {}},
+        {{{"EQ Gain", 0.0f}, {"EQ Freq", 1.0f}}, {"--param", "EQ Freq x10=On"}},
+        {{{"EQ Gain", 1.0f}, {"EQ Freq", 1.0f}}, {"--block", "37"}},
+    };
+    const bool plain = std::string(GetParam().name) == "Lv2";
+    for (size_t s = 0; s < std::size(cases); ++s) {
+        std::vector<std::string> reference = {"render",           "-p", vst2Build(),
+                                              dir.file("in.wav"), "-o", dir.file("vst2.wav")};
+        std::vector<std::string> other = {"render",           "-p", GetParam().plugin(),
+                                          dir.file("in.wav"), "-o", dir.file("other.wav")};
+        for (std::vector<std::string>* arguments : {&reference, &other}) {
+            const std::vector<std::string> settings =
+                parameterArguments(cases[s].settings, plain && arguments == &other);
+            arguments->insert(arguments->end(), settings.begin(), settings.end());
+            arguments->insert(arguments->end(), cases[s].extra.begin(), cases[s].extra.end());
+        }
+        const ProcessResult a = runRender(reference);
+        const ProcessResult b = runRender(other);
+        ASSERT_EQ(a.exitCode, 0) << describe(a);
+        ASSERT_EQ(b.exitCode, 0) << describe(b);
+        const tooltest::Audio expected = tooltest::readAudio(dir.file("vst2.wav"));
+        const tooltest::Audio got = tooltest::readAudio(dir.file("other.wav"));
+        ASSERT_EQ(got.frames(), expected.frames()) << "case " << s;
+        EXPECT_EQ(got.samples, expected.samples) << "case " << s << ": " << describe(b);
+        EXPECT_GT(tooltest::rms(got, 0, 1000, 20000), 0.05) << "case " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolsFormatSameAudio, ::testing::ValuesIn(kOtherFormats), caseName);
+
+class ToolsFormatCommands : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(ToolsFormatCommands, InfoParamsAndPresetsDescribeTheFilter) {
+    const ProcessResult info = runRender({"info", GetParam().plugin()});
+    ASSERT_EQ(info.exitCode, 0) << describe(info);
+    EXPECT_TRUE(contains(info.out, "vodrin filter")) << info.out;
+    EXPECT_TRUE(contains(info.out, "latency:        16 samples")) << info.out;
+    EXPECT_TRUE(contains(info.out, "chunk: ")) << info.out;
+
+    const ProcessResult params =
+        runRender({"params", GetParam().plugin(), "--param", "EQ Freq x10=On"});
+    ASSERT_EQ(params.exitCode, 0) << describe(params);
+    EXPECT_TRUE(contains(tooltest::lineWith(params.out, "\"EQ Freq\""), "label=\"Hz\""))
+        << params.out;
+    const std::string x10 = tooltest::lineWith(params.out, "x10\" label=");
+    EXPECT_TRUE(contains(x10, "display=\"On\"") || contains(x10, "display=\"on\"")) << params.out;
+
+    const ProcessResult presets = runRender({"presets", GetParam().plugin()});
+    ASSERT_EQ(presets.exitCode, 0) << describe(presets);
+    EXPECT_TRUE(contains(presets.out, "preset")) << presets.out;
+}
+
+// A state saved with one setting and restored into a fresh instance renders
+// as that setting does.
+TEST_P(ToolsFormatCommands, SavedStateRestoresTheSettings) {
+    TempDir dir;
+    const ProcessResult saved =
+        runRender({"chunk", GetParam().plugin(), "--param", "EQ Gain=1", "--param", "EQ Freq=0",
+                   "--save-chunk", dir.file("state")});
+    ASSERT_EQ(saved.exitCode, 0) << describe(saved);
+    const ProcessResult direct =
+        runRender({"render", "-p", GetParam().plugin(), "--param", "EQ Gain=1", "--param",
+                   "EQ Freq=0", "-o", dir.file("a.wav")});
+    const ProcessResult restored = runRender({"render", "-p", GetParam().plugin(), "--chunk",
+                                              dir.file("state"), "-o", dir.file("b.wav")});
+    const ProcessResult plain =
+        runRender({"render", "-p", GetParam().plugin(), "-o", dir.file("c.wav")});
+    ASSERT_EQ(direct.exitCode, 0) << describe(direct);
+    ASSERT_EQ(restored.exitCode, 0) << describe(restored);
+    ASSERT_EQ(plain.exitCode, 0) << describe(plain);
+    EXPECT_EQ(tooltest::readBytes(dir.file("a.wav")), tooltest::readBytes(dir.file("b.wav")));
+    EXPECT_NE(tooltest::readBytes(dir.file("a.wav")), tooltest::readBytes(dir.file("c.wav")));
+}
+
+TEST_P(ToolsFormatCommands, ResponseAndBenchRun) {
+    TempDir dir;
+    const ProcessResult response =
+        runRender({"response", GetParam().plugin(), "-o", dir.file("r.png"), "--csv",
+                   dir.file("r.csv"), "--param", "EQ Gain=1"});
+    ASSERT_EQ(response.exitCode, 0) << describe(response);
+    // Status lines go to standard error, results to standard output.
+    EXPECT_TRUE(contains(response.out + response.err, "latency 16 samples")) << describe(response);
+    EXPECT_TRUE(tooltest::fileExists(dir.file("r.png")));
+
+    const ProcessResult bench =
+        runRender({"bench", GetParam().plugin(), "--seconds", "0.2", "--repeats", "2"});
+    ASSERT_EQ(bench.exitCode, 0) << describe(bench);
+    EXPECT_TRUE(contains(bench.out + bench.err, "median: ")) << describe(bench);
+}
+
+// The plug-in's own window in each format (VST 2.4 editor, VST3 view, LV2
+// X11 UI), on the tool's own Xvfb when there is no display.
+TEST_P(ToolsFormatCommands, ScreenshotShowsTheEditor) {
+    TempDir dir;
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+#ifdef VODRIN_SANITIZED_BUILD
+    // In the sanitizer build LeakSanitizer fails to stop the process's
+    // threads at the exit of a VST3 editor run ("does not work under
+    // ptrace"); leak checking is left to the in-process VST3 editor tests.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string savedAsan = asan ? asan : "";
+    if (std::string(GetParam().name) == "Vst3")
+        setenv("ASAN_OPTIONS",
+               (savedAsan + (savedAsan.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+#endif
+    const ProcessResult r =
+        runRender({"screenshot", "-p", GetParam().plugin(), "-o", dir.file("s.png")});
+#ifdef VODRIN_SANITIZED_BUILD
+    if (asan)
+        setenv("ASAN_OPTIONS", savedAsan.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+#endif
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+    ASSERT_EQ(r.exitCode, 0) << describe(r);
+    EXPECT_TRUE(contains(r.out + r.err, "456x196 editor (on a private Xvfb")) << describe(r);
+    const std::vector<uint8_t> png = tooltest::readBytes(dir.file("s.png"));
+    ASSERT_GT(png.size(), 1000u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolsFormatCommands, ::testing::ValuesIn(kEveryFormat), caseName);
+
+// A VST3 plug-in with output parameters (meters) gets somewhere to put them:
+// DPF plug-ins assert on a process call without (ZamEQ2 reports its peaks).
+TEST(ToolsFormatThirdParty, Vst3ProcessCallsCarryOutputParameterChanges) {
+    const std::string zam = "/usr/lib/vst3/ZamEQ2.vst3";
+    if (!tooltest::fileExists(zam + "/Contents/x86_64-linux/ZamEQ2.so"))
+        GTEST_SKIP() << zam << " is not installed";
+    TempDir dir;
+    const ProcessResult r = runRender({"render", "-p", zam, "-o", dir.file("z.wav")});
+    ASSERT_EQ(r.exitCode, 0) << describe(r);
+    EXPECT_FALSE(contains(r.err, "outparamsptr")) << r.err;
+}
+
+// Another format's binary named as a VST 2.4 .so says what it is.
+TEST(ToolsFormatHints, AnotherFormatsBinarySaysWhatItIs) {
+    TempDir dir;
+    const std::string vst3Binary = dir.file("copied.so");
+    tooltest::writeBytes(
+        vst3Binary, tooltest::readBytes(vst3Build() + "/Contents/x86_64-linux/vodrin-filter.so"));
+    struct Case {
+        std::string plugin;
+        const char* says;
+    };
+    for (const Case& c : {Case{vst3Binary, "it is a VST3 module: name its .vst3 bundle"},
+                          Case{lv2Build() + "/vodrin-filter.so", "it is an LV2 binary"}}) {
+        const ProcessResult r = runRender({"info", "-p", c.plugin});
+        EXPECT_EQ(r.exitCode, 1) << describe(r);
+        EXPECT_TRUE(contains(r.err, c.says)) << describe(r);
+    }
+}
+
+// The dB column of a response table, without its header (the legends quote
+// each format's own texts).
+std::vector<double> tableLevels(const std::vector<uint8_t>& csv) {
+    std::vector<double> levels;
+    const std::string text(csv.begin(), csv.end());
+    size_t line = text.find('\n');
+    while (line != std::string::npos && line + 1 < text.size()) {
+        const size_t comma = text.find(',', line);
+        if (comma == std::string::npos) break;
+        levels.push_back(std::stod(text.substr(comma + 1)));
+        line = text.find('\n', comma);
+    }
+    return levels;
+}
+
+// The response of each format is the VST 2.4 build's: number for number in
+// VST3 (double precision in both), within float rounding in LV2 (single only).
+TEST(ToolsFormatResponse, EveryFormatMeasuresTheSameCurve) {
+    TempDir dir;
+    std::vector<std::vector<double>> tables;
+    for (const FormatCase& format : kEveryFormat) {
+        const std::string csv = dir.file(std::string(format.name) + ".csv");
+        const ProcessResult r =
+            runRender({"response", format.plugin(), "-o", dir.file("r.png"), "--csv", csv,
+                       "--param", "EQ Gain=1", "--param", "EQ Freq=0"});
+        ASSERT_EQ(r.exitCode, 0) << describe(r);
+        tables.push_back(tableLevels(tooltest::readBytes(csv)));
+    }
+    ASSERT_GT(tables[0].size(), 1000u);
+    EXPECT_EQ(tables[1], tables[0]);
+    ASSERT_EQ(tables[2].size(), tables[0].size());
+    double worst = 0.0;
+    for (size_t k = 1; k < tables[0].size(); ++k)
+        worst = std::max(worst, std::fabs(tables[2][k] - tables[0][k]));
+    EXPECT_LT(worst, 0.01) << "dB apart at worst";
+}
+
+}  // namespace
