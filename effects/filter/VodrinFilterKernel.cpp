@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "FilterKernelSteps.h"
-#include "QNHelpersDSP.h"
 #include "VodrinFilter.h"
 
 using namespace FilterKernelSteps;
@@ -262,12 +261,12 @@ bool VodrinFilter::processDryBlockwise(T** inputs, T** outputs, int32_t count, i
 
 // After every block, whichever path ran.
 void VodrinFilter::finishBlock(int32_t channels) {
-    // Denormal protection, once per block, on the recursive memories only.
-    for (int32_t c = channels - 1; c >= 0; --c) {
-        QNHelpers::killDenormal(sectionState[c][0]);
-        QNHelpers::killDenormal(sectionState[c][1]);
-        QNHelpers::killDenormal(preFilterState[c]);
-    }
+    // No rounding of the recursive memories here: adding and subtracting a
+    // threshold at the end of each block quantises a decaying tail to the
+    // spacing of doubles near the threshold at wherever the block happens to
+    // end, so the tail would depend on the block size. The processing guard
+    // runs every block with flush-to-zero instead, which stops subnormal
+    // arithmetic the same way at every sample.
 
     // A NaN or infinity in a recursive memory would never leave it: such a
     // channel starts afresh, as after a reset, and recovers as soon as its
