@@ -31,20 +31,10 @@ void VodrinFilter::updateEffect(int32_t code, int32_t index) {
         releaseInputBuffers();
         break;
     case UPDATE_PARAMETER:
-        if (index == PARAMETER_EQ_GAIN) {
-            updateGain();
-        } else if (index == PARAMETER_EQ_FREQ || index == PARAMETER_EQ_FREQ_X10) {
-            updateFrequency(rate);
-        } else if (index == PARAMETER_ACTIVE) {
-            updateActive();
-        } else {
-            return;
-        }
-        publishSettings();
+        if (index >= 0 && index < PARAMETER_COUNT) requestSettings();
         break;
     case UPDATE_BYPASS:
-        updateMix();
-        publishSettings();
+        requestSettings();
         break;
     case UPDATE_RESET_CLIPS:
         clipped.store(0, std::memory_order_relaxed);
@@ -153,8 +143,33 @@ void VodrinFilter::updateMix() {
     mix = wet;
 }
 
-void VodrinFilter::publishSettings() {
-    FilterSettings& next = settings.writable();
+// The framework tells the effect of a change only when the value differs
+// from its last-applied row, and with two writers that row can claim a value
+// that the last build never read. So every change asks for a build; the
+// build itself skips the work when nothing it reads has changed.
+void VodrinFilter::updateParameter(int32_t index) {
+    QNEffect::updateParameter(index);
+    if (index >= 0 && index < PARAMETER_COUNT) requestSettings();
+}
+
+void VodrinFilter::requestSettings() {
+    settings.update([this](FilterSettings& next) { return buildSettings(next); });
+}
+
+bool VodrinFilter::buildSettings(FilterSettings& next) {
+    SettingsInputs now;
+    now.eqGain = getParameter(PARAMETER_EQ_GAIN);
+    now.eqFreq = getParameter(PARAMETER_EQ_FREQ);
+    now.times10 = getParameterStep(PARAMETER_EQ_FREQ_X10);
+    now.activeStep = getParameterStep(PARAMETER_ACTIVE);
+    now.bypass = getBypass();
+    now.rate = getSampleRate();
+    now.oversampling = oversampling;
+    if (now == builtFrom) return false;
+    builtFrom = now;
+    updateGain();
+    updateFrequency(static_cast<double>(now.rate));
+    updateActive();
     next.active = active;
     next.mix = mix;
     next.mixTarget = mixTarget;
@@ -163,7 +178,7 @@ void VodrinFilter::publishSettings() {
     next.b0 = coefficients[0];
     next.b1 = coefficients[1];
     next.a1 = coefficients[2];
-    settings.publish();
+    return true;
 }
 
 void VodrinFilter::clearMemories() {
