@@ -85,10 +85,9 @@ protected:
     void allocateInputBuffers();
     void releaseInputBuffers();
     void designInterpolator(double rate);
-    void updateGain();
-    void updateFrequency(double rate);
-    void updateActive();
-    void updateMix();
+    void updateGain(float eqGain);
+    void updateFrequency(double rate, float eqFreq, bool times10);
+    void updateMix(bool activeOn, bool bypass);
     void clearMemories();
     void clearChannel(int32_t channel);
     // Asks for the kernel's values to be rebuilt from the parameters and the

@@ -110,19 +110,21 @@ void VodrinFilter::designInterpolator(double rate) {
     }
 }
 
-void VodrinFilter::updateGain() {
-    const double value = FilterDesign::tiltGain(getParameter(PARAMETER_EQ_GAIN));
+// The build's steps each take the values of one snapshot of the parameters,
+// never the table again: a value that changes and changes back while a build
+// runs would otherwise be built in and yet match the snapshot.
+void VodrinFilter::updateGain(float eqGain) {
+    const double value = FilterDesign::tiltGain(eqGain);
     gainTarget.store(value, std::memory_order_relaxed);
     gain = value;
 }
 
 // A first-order all-pass at the oversampled rate; only b0, b1 and a1 are
 // used by the kernel.
-void VodrinFilter::updateFrequency(double rate) {
-    const double tableFrequency = FilterDesign::eqFrequency(getParameter(PARAMETER_EQ_FREQ));
+void VodrinFilter::updateFrequency(double rate, float eqFreq, bool times10) {
+    const double tableFrequency = FilterDesign::eqFrequency(eqFreq);
     frequency.store(tableFrequency, std::memory_order_relaxed);
-    const double corner =
-        FilterDesign::allPassCorner(tableFrequency, getParameterStep(PARAMETER_EQ_FREQ_X10) != 0);
+    const double corner = FilterDesign::allPassCorner(tableFrequency, times10);
     const double oversampledRate = static_cast<double>(oversampling) * rate;
     QNHelpers::preset2biquad(newCoefficients, oversampledRate, QNHelpers::PRESET_ALLPASS1, corner,
                              1.0, 1.0);
@@ -131,14 +133,10 @@ void VodrinFilter::updateFrequency(double rate) {
     coefficients[2] = newCoefficients[2];
 }
 
-void VodrinFilter::updateActive() {
-    active = getParameterStep(PARAMETER_ACTIVE) != 0;
-    updateMix();
-}
-
 // No fade: the kernel picks the wet or the dry path afresh every block.
-void VodrinFilter::updateMix() {
-    const double wet = (active && !getBypass()) ? 1.0 : 0.0;
+void VodrinFilter::updateMix(bool activeOn, bool bypass) {
+    active = activeOn;
+    const double wet = (active && !bypass) ? 1.0 : 0.0;
     mixTarget = wet;
     mix = wet;
 }
@@ -167,9 +165,9 @@ bool VodrinFilter::buildSettings(FilterSettings& next) {
     now.oversampling = oversampling;
     if (now == builtFrom) return false;
     builtFrom = now;
-    updateGain();
-    updateFrequency(static_cast<double>(now.rate));
-    updateActive();
+    updateGain(now.eqGain);
+    updateFrequency(static_cast<double>(now.rate), now.eqFreq, now.times10 != 0);
+    updateMix(now.activeStep != 0, now.bypass);
     next.active = active;
     next.mix = mix;
     next.mixTarget = mixTarget;
