@@ -50,6 +50,7 @@ public:
     int32_t getCategories() override;
     int32_t getLatency() override;
     void updateEffect(int32_t code, int32_t index) override;
+    void updateParameter(int32_t index) override;
     int32_t getParameterID(int32_t index) override;
     float getParameterDefault(int32_t index) override;
     int32_t getParameterStepCount(int32_t index) override;
@@ -84,16 +85,38 @@ protected:
     void allocateInputBuffers();
     void releaseInputBuffers();
     void designInterpolator(double rate);
-    void updateGain();
-    void updateFrequency(double rate);
-    void updateActive();
-    void updateMix();
+    void updateGain(float eqGain);
+    void updateFrequency(double rate, float eqFreq, bool times10);
+    void updateMix(bool activeOn, bool bypass);
     void clearMemories();
     void clearChannel(int32_t channel);
-    // Hands the kernel's values, as now set, to the audio thread whole.
-    void publishSettings();
+    // Asks for the kernel's values to be rebuilt from the parameters and the
+    // bypass as they are now, and handed to the audio thread whole. Any
+    // thread, several at once.
+    void requestSettings();
+    // The build itself, on one thread at a time: answers false when nothing
+    // it depends on changed since the last build.
+    bool buildSettings(FilterSettings& next);
 
-    // Parameter values as last applied; written by the set-up only.
+    // What a build of the kernel's values depends on.
+    struct SettingsInputs {
+        float eqGain = -1.0f;
+        float eqFreq = -1.0f;
+        int32_t times10 = -1;
+        int32_t activeStep = -1;
+        bool bypass = false;
+        float rate = 0.0f;
+        int32_t oversampling = 0;
+        bool operator==(const SettingsInputs& o) const {
+            return eqGain == o.eqGain && eqFreq == o.eqFreq && times10 == o.times10 &&
+                   activeStep == o.activeStep && bypass == o.bypass && rate == o.rate &&
+                   oversampling == o.oversampling;
+        }
+    };
+
+    // Parameter values as last applied; written by the builds only (one
+    // thread at a time, see FilterSettingsExchange).
+    SettingsInputs builtFrom;
     bool active = false;
     double mix = 0.0;
     double mixTarget = 0.0;

@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "FilterKernelSteps.h"
-#include "QNHelpersDSP.h"
 #include "VodrinFilter.h"
 
 using namespace FilterKernelSteps;
@@ -40,15 +39,21 @@ bool channelsApart(T** inputs, T** outputs, int32_t count, int32_t channels) {
     return true;
 }
 
-// A float as it comes back from a double: unchanged, except that a
-// signalling NaN comes back quiet, as the widening makes it (the compiler
-// would drop a plain round trip).
+// A float as it comes back from a double: the plain loop's widening and
+// narrowing, done by the conversion instructions themselves so that the
+// compiler cannot drop the round trip. Unchanged, except that a signalling
+// NaN comes back quiet and, in the processing guard's denormals-are-zero
+// mode, a subnormal comes back as zero of its sign, as in the plain loop.
 inline float throughDouble(float x) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    bits |= (bits & 0x7fffffffu) > 0x7f800000u ? 0x00400000u : 0u;
-    std::memcpy(&x, &bits, sizeof bits);
-    return x;
+    const __m128d wide = _mm_cvtss_sd(_mm_setzero_pd(), _mm_set_ss(x));
+    return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), wide));
+}
+
+// Four floats through double, as throughDouble.
+inline __m128 throughDouble(__m128 x) {
+    const __m128 low = _mm_cvtpd_ps(_mm_cvtps_pd(x));
+    const __m128 high = _mm_cvtpd_ps(_mm_cvtps_pd(_mm_movehl_ps(x, x)));
+    return _mm_movelh_ps(low, high);
 }
 
 // The input 16 frames later: out[16 + i] = throughDouble(in[i]) for i below
@@ -58,18 +63,12 @@ inline float throughDouble(float x) {
 // operand when the first is a NaN, as peak's own comparison does).
 inline float copyDelayed(const float* in, float* out, int32_t n, float peak) {
     const __m128 magnitudeBits = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128i infinity = _mm_set1_epi32(0x7f800000);
-    const __m128i quietBit = _mm_set1_epi32(0x00400000);
     __m128 peaks = _mm_set1_ps(peak);
     int32_t i = n;
     for (; i >= 4; i -= 4) {
         const __m128 x = _mm_loadu_ps(in + i - 4);
-        const __m128 magnitude = _mm_and_ps(x, magnitudeBits);
-        peaks = _mm_max_ps(magnitude, peaks);
-        // A signalling NaN comes back quiet, as through double.
-        const __m128i nan = _mm_cmpgt_epi32(_mm_castps_si128(magnitude), infinity);
-        const __m128i bits = _mm_or_si128(_mm_castps_si128(x), _mm_and_si128(nan, quietBit));
-        _mm_storeu_ps(out + VodrinFilter::LATENCY + i - 4, _mm_castsi128_ps(bits));
+        peaks = _mm_max_ps(_mm_and_ps(x, magnitudeBits), peaks);
+        _mm_storeu_ps(out + VodrinFilter::LATENCY + i - 4, throughDouble(x));
     }
     peaks = _mm_max_ps(peaks, _mm_movehl_ps(peaks, peaks));
     peaks = _mm_max_ss(peaks, _mm_shuffle_ps(peaks, peaks, 1));
@@ -262,12 +261,12 @@ bool VodrinFilter::processDryBlockwise(T** inputs, T** outputs, int32_t count, i
 
 // After every block, whichever path ran.
 void VodrinFilter::finishBlock(int32_t channels) {
-    // Denormal protection, once per block, on the recursive memories only.
-    for (int32_t c = channels - 1; c >= 0; --c) {
-        QNHelpers::killDenormal(sectionState[c][0]);
-        QNHelpers::killDenormal(sectionState[c][1]);
-        QNHelpers::killDenormal(preFilterState[c]);
-    }
+    // No rounding of the recursive memories here: adding and subtracting a
+    // threshold at the end of each block quantises a decaying tail to the
+    // spacing of doubles near the threshold at wherever the block happens to
+    // end, so the tail would depend on the block size. The processing guard
+    // runs every block with flush-to-zero instead, which stops subnormal
+    // arithmetic the same way at every sample.
 
     // A NaN or infinity in a recursive memory would never leave it: such a
     // channel starts afresh, as after a reset, and recovers as soon as its

@@ -31,20 +31,10 @@ void VodrinFilter::updateEffect(int32_t code, int32_t index) {
         releaseInputBuffers();
         break;
     case UPDATE_PARAMETER:
-        if (index == PARAMETER_EQ_GAIN) {
-            updateGain();
-        } else if (index == PARAMETER_EQ_FREQ || index == PARAMETER_EQ_FREQ_X10) {
-            updateFrequency(rate);
-        } else if (index == PARAMETER_ACTIVE) {
-            updateActive();
-        } else {
-            return;
-        }
-        publishSettings();
+        if (index >= 0 && index < PARAMETER_COUNT) requestSettings();
         break;
     case UPDATE_BYPASS:
-        updateMix();
-        publishSettings();
+        requestSettings();
         break;
     case UPDATE_RESET_CLIPS:
         clipped.store(0, std::memory_order_relaxed);
@@ -120,19 +110,21 @@ void VodrinFilter::designInterpolator(double rate) {
     }
 }
 
-void VodrinFilter::updateGain() {
-    const double value = FilterDesign::tiltGain(getParameter(PARAMETER_EQ_GAIN));
+// The build's steps each take the values of one snapshot of the parameters,
+// never the table again: a value that changes and changes back while a build
+// runs would otherwise be built in and yet match the snapshot.
+void VodrinFilter::updateGain(float eqGain) {
+    const double value = FilterDesign::tiltGain(eqGain);
     gainTarget.store(value, std::memory_order_relaxed);
     gain = value;
 }
 
 // A first-order all-pass at the oversampled rate; only b0, b1 and a1 are
 // used by the kernel.
-void VodrinFilter::updateFrequency(double rate) {
-    const double tableFrequency = FilterDesign::eqFrequency(getParameter(PARAMETER_EQ_FREQ));
+void VodrinFilter::updateFrequency(double rate, float eqFreq, bool times10) {
+    const double tableFrequency = FilterDesign::eqFrequency(eqFreq);
     frequency.store(tableFrequency, std::memory_order_relaxed);
-    const double corner =
-        FilterDesign::allPassCorner(tableFrequency, getParameterStep(PARAMETER_EQ_FREQ_X10) != 0);
+    const double corner = FilterDesign::allPassCorner(tableFrequency, times10);
     const double oversampledRate = static_cast<double>(oversampling) * rate;
     QNHelpers::preset2biquad(newCoefficients, oversampledRate, QNHelpers::PRESET_ALLPASS1, corner,
                              1.0, 1.0);
@@ -141,20 +133,41 @@ void VodrinFilter::updateFrequency(double rate) {
     coefficients[2] = newCoefficients[2];
 }
 
-void VodrinFilter::updateActive() {
-    active = getParameterStep(PARAMETER_ACTIVE) != 0;
-    updateMix();
-}
-
 // No fade: the kernel picks the wet or the dry path afresh every block.
-void VodrinFilter::updateMix() {
-    const double wet = (active && !getBypass()) ? 1.0 : 0.0;
+void VodrinFilter::updateMix(bool activeOn, bool bypass) {
+    active = activeOn;
+    const double wet = (active && !bypass) ? 1.0 : 0.0;
     mixTarget = wet;
     mix = wet;
 }
 
-void VodrinFilter::publishSettings() {
-    FilterSettings& next = settings.writable();
+// The framework tells the effect of a change only when the value differs
+// from its last-applied row, and with two writers that row can claim a value
+// that the last build never read. So every change asks for a build; the
+// build itself skips the work when nothing it reads has changed.
+void VodrinFilter::updateParameter(int32_t index) {
+    QNEffect::updateParameter(index);
+    if (index >= 0 && index < PARAMETER_COUNT) requestSettings();
+}
+
+void VodrinFilter::requestSettings() {
+    settings.update([this](FilterSettings& next) { return buildSettings(next); });
+}
+
+bool VodrinFilter::buildSettings(FilterSettings& next) {
+    SettingsInputs now;
+    now.eqGain = getParameter(PARAMETER_EQ_GAIN);
+    now.eqFreq = getParameter(PARAMETER_EQ_FREQ);
+    now.times10 = getParameterStep(PARAMETER_EQ_FREQ_X10);
+    now.activeStep = getParameterStep(PARAMETER_ACTIVE);
+    now.bypass = getBypass();
+    now.rate = getSampleRate();
+    now.oversampling = oversampling;
+    if (now == builtFrom) return false;
+    builtFrom = now;
+    updateGain(now.eqGain);
+    updateFrequency(static_cast<double>(now.rate), now.eqFreq, now.times10 != 0);
+    updateMix(now.activeStep != 0, now.bypass);
     next.active = active;
     next.mix = mix;
     next.mixTarget = mixTarget;
@@ -163,7 +176,7 @@ void VodrinFilter::publishSettings() {
     next.b0 = coefficients[0];
     next.b1 = coefficients[1];
     next.a1 = coefficients[2];
-    settings.publish();
+    return true;
 }
 
 void VodrinFilter::clearMemories() {

@@ -206,7 +206,10 @@ protected:
     // table it indexes.
     std::atomic<int32_t> currentBank{0};
     bool bankCopied = false;
-    bool bypassed = false;
+    // Set by the host's bypass request on whichever thread it calls from
+    // (the audio thread in some hosts) and read by the concrete effect's
+    // set-up on another: a relaxed atomic, like the parameter table.
+    std::atomic<bool> bypassed{false};
     bool processingReady = false;
     // Undo ring of HISTORY_SLOTS chunks plus a scratch chunk, or none.
     std::unique_ptr<uint8_t[]> stateHistory;

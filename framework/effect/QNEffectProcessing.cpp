@@ -44,11 +44,11 @@ void QNEffect::setSampleRateBlockSize(float newSampleRate, int32_t newBlockSize)
 }
 
 bool QNEffect::getBypass() {
-    return bypassed;
+    return bypassed.load(std::memory_order_relaxed);
 }
 
 void QNEffect::setBypass(bool bypass) {
-    bypassed = bypass;
+    bypassed.store(bypass, std::memory_order_relaxed);
     updateEffect(UPDATE_BYPASS, 0);
 }
 

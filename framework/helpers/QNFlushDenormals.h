@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: ISC
 // Scoped flush-to-zero for the audio thread.
 //
-// Recursive filter memories that decay faster than the once-per-block flush
-// (killDenormal) can reach subnormal magnitudes inside a block. Arithmetic on
-// subnormals is many times slower on x86, and subnormal output samples slow
-// down every plug-in after us. While an instance is alive, the SSE control
+// Recursive filter memories decay towards subnormal magnitudes once the input
+// falls silent. Arithmetic on subnormals is many times slower on x86, and
+// subnormal output samples slow down every plug-in after us. This is the
+// filter's only denormal protection: it acts on every operation alike, so the
+// output does not depend on where blocks begin or end. While an instance is alive, the SSE control
 // register makes results below the normal range zero (FTZ) and reads
 // subnormal inputs as zero (DAZ); the caller's mode is restored on exit.
 // Only values below about 1.2e-38 (float) or 2.2e-308 (double) are affected,

@@ -6,15 +6,18 @@
 // clips, decays towards the bottom of the double range or is not finite.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "FilterTestSupport.h"
+#include "QNFlushDenormals.h"
 
 namespace {
 
@@ -502,6 +505,49 @@ TEST(FilterFormsLayout, SignallingNaNLeavesTheDryPathAsInThePlainForm) {
         std::memcpy(&results[form == Form::PLAIN ? 0 : 1], &buffer[19], sizeof bits);
     }
     EXPECT_EQ(results[1], results[0]);
+}
+
+}  // namespace
+
+namespace {
+
+// Subnormal float input on the dry path: in the processing guard's
+// flush-to-zero and denormals-are-zero mode the plain form's widening into
+// the ring makes each zero, in the caller's usual mode it keeps each; the
+// vectorised forms give the same bits in both modes and at every cut.
+TEST(FilterFormsLayout, SubnormalInputLeavesTheDryPathAsInThePlainFormInEitherMode) {
+    constexpr int32_t FRAMES = 300;
+    std::vector<float> input(FRAMES, 0.25f);
+    for (int32_t i = 0; i < FRAMES; i += 7) {
+        const uint32_t bits = (i % 2 ? 0x80000000u : 0u) | static_cast<uint32_t>(5 * (i + 1));
+        std::memcpy(&input[static_cast<size_t>(i)], &bits, sizeof bits);
+    }
+    const auto run = [&](Form form, int32_t cut) {
+        FilterProbe filter(44100.0f, 512, 1);
+        filter.kernelForm = form;
+        filter.setParameter(VodrinFilter::PARAMETER_ACTIVE, 0.0f, false, true);
+        std::vector<float> out(FRAMES);
+        for (int32_t start = 0; start < FRAMES; start += cut) {
+            float* in[1] = {input.data() + start};
+            float* to[1] = {out.data() + start};
+            filter.processFloat(in, to, std::min(cut, FRAMES - start));
+        }
+        std::vector<uint32_t> bits(FRAMES);
+        std::memcpy(bits.data(), out.data(), sizeof(float) * FRAMES);
+        return bits;
+    };
+    for (bool flush : {false, true}) {
+        std::unique_ptr<QNHelpers::ScopedFlushDenormals> mode;
+        if (flush) mode.reset(new QNHelpers::ScopedFlushDenormals);
+        const std::vector<uint32_t> expected = run(Form::PLAIN, FRAMES);
+        for (Form form : {Form::SSE2, Form::AVX2}) {
+            if (!FilterWetBlock::formRuns(form)) continue;
+            for (int32_t cut : {FRAMES, 64, 17, 8, 1}) {
+                EXPECT_EQ(run(form, cut), expected)
+                    << formName(form) << " in blocks of " << cut << (flush ? ", flushing" : "");
+            }
+        }
+    }
 }
 
 }  // namespace

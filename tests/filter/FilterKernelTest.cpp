@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "FilterTestSupport.h"
+#include "QNFlushDenormals.h"
 
 namespace {
 
@@ -243,19 +244,25 @@ TEST(FilterKernel, WindowMovesBackAfterEveryThirdBlockOf512) {
     EXPECT_NE(buffer[31], 0.0);
 }
 
-TEST(FilterKernel, EmptyBlockRunsOnlyTheAfterBlockSteps) {
+// Nothing rounds the memories at a block's end (that would make the result
+// depend on where blocks end): an empty block leaves even a memory in the
+// subnormal range exactly as it was.
+TEST(FilterKernel, EmptyBlockChangesNoMemory) {
     FilterProbe filter(44100.0f, 512);
-    filter.sectionState[0][0] = 1e-40;  // a denormal-range memory
-    filter.preFilterState[1] = 1e-40;
+    filter.sectionState[0][0] = 1e-40;
+    filter.preFilterState[1] = 1e-310;
     float* none[2] = {nullptr, nullptr};
     filter.processFloat(none, none, 0);
-    EXPECT_EQ(filter.sectionState[0][0], 0.0);
-    EXPECT_EQ(filter.preFilterState[1], 0.0);
+    EXPECT_EQ(filter.sectionState[0][0], 1e-40);
+    EXPECT_EQ(filter.preFilterState[1], 1e-310);
     EXPECT_EQ(filter.dryDelayPosition, 0);
     EXPECT_EQ(filter.inputBufferPosition, 0);
 }
 
+// In the flush-to-zero mode the plug-in formats process in, a tail decays to
+// exact zero, memories included.
 TEST(FilterKernel, TailDecaysToExactZero) {
+    QNHelpers::ScopedFlushDenormals mode;
     FilterProbe filter(44100.0f, 512);
     filter.setAll(0.0f, 0.0f, 0.0f, 1.0f);
     Signal in = musicLikeSignal(2, 2048, 4);

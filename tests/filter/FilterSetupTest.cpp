@@ -309,12 +309,19 @@ TEST(FilterSettingsExchange, ReaderKeepsItsSetUntilANewerOneIsPublished) {
     for (int round = 1; round <= 5; ++round) {
         // Several publications between two reads: the reader gets the newest.
         for (int k = 0; k < round; ++k) {
-            exchange.writable().gain = round * 10 + k;
-            exchange.publish();
+            exchange.update([&](FilterSettings& next) {
+                next.gain = round * 10 + k;
+                return true;
+            });
         }
         EXPECT_EQ(exchange.acquire().gain, round * 10 + round - 1);
-        // A set being written but not yet published stays invisible.
-        exchange.writable().gain = -1.0;
+        // A set being written stays invisible, and so does one its builder
+        // decides not to publish.
+        exchange.update([&](FilterSettings& next) {
+            next.gain = -1.0;
+            EXPECT_EQ(exchange.acquire().gain, round * 10 + round - 1);
+            return false;
+        });
         EXPECT_EQ(exchange.acquire().gain, round * 10 + round - 1);
         EXPECT_EQ(exchange.current().gain, round * 10 + round - 1);
     }

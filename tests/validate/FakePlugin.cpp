@@ -54,6 +54,7 @@ enum class Fault {
     SlowEditor,              // every effEditOpen takes 15 ms, as slow editors do
     CrashOnConcurrentChunk,  // crashes when effSetChunk runs while it processes
     TornByConcurrentChunk,   // a chunk restored while it processes leaves a broken parameter
+    OneWriterOnly,           // a gain set while another thread sets one never reaches the sound
 };
 
 constexpr Fault kFault = Fault::FAKE_FAULT;
@@ -74,6 +75,9 @@ struct Fake {
     std::atomic<bool> processing{false};
     std::atomic<bool> restoring{false};
     std::atomic<bool> torn{false};
+    // OneWriterOnly: the gain the sound uses, and the writers in setParameter.
+    std::atomic<float> soundGain{0.5f};
+    std::atomic<int> writers{0};
     double last[8] = {};  // previous input sample per channel (in-place fault)
     float chunk[2] = {};
     int channels = 2;
@@ -165,7 +169,9 @@ void processBlock(AEffect* effect, T** inputs, T** outputs, VstInt32 frames) {
     if (kFault == Fault::CrashOnConcurrentChunk && fake->restoring) raise(SIGSEGV);
     if (kFault == Fault::RefusesLongBlocks && frames > fake->blockSize) return;
     fake->processing = true;
-    double factor = 2.0 * fake->gainRef() * (fake->invert >= 0.5f ? -1.0 : 1.0);
+    const float gain =
+        kFault == Fault::OneWriterOnly ? fake->soundGain.load() : fake->gainRef().load();
+    double factor = 2.0 * gain * (fake->invert >= 0.5f ? -1.0 : 1.0);
     if (fake->bypassed) factor = 1.0;
     if (kFault == Fault::AllocInProcess) {
         void* volatile scratch = std::malloc(static_cast<size_t>(frames) * sizeof(T));
@@ -215,7 +221,25 @@ void setParameter(AEffect* effect, VstInt32 index, float value) {
     if (value > 1.0f) value = 1.0f;
     if (kFault == Fault::AutomateBadIndex && fake->host != nullptr)
         fake->host(effect, audioMasterAutomate, 99, 0, nullptr, value);
-    if (index == 0) fake->gainRef() = value;
+    if (index == 0 && kFault == Fault::OneWriterOnly) {
+        // Hands the value to the sound as if no other thread could be
+        // setting one: the first writer's hand-over, which takes a while,
+        // wins over a second writer's newer value.
+        const bool alone = fake->writers.fetch_add(1) == 0;
+        fake->gain = value;
+        if (alone) {
+            timespec start{}, now{};
+            clock_gettime(CLOCK_MONOTONIC, &start);
+            do {
+                clock_gettime(CLOCK_MONOTONIC, &now);
+            } while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) <
+                     50000L);
+            fake->soundGain = value;
+        }
+        fake->writers.fetch_sub(1);
+    } else if (index == 0) {
+        fake->gainRef() = value;
+    }
     if (index == 1) fake->invert = stepSwitch(value);
 }
 
@@ -300,6 +324,7 @@ VstIntPtr dispatcher(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr
         if (!(values[0] >= 0.0f && values[0] <= 1.0f) || !(values[1] == 0.0f || values[1] == 1.0f))
             return 0;
         fake->gainRef() = values[0];
+        fake->soundGain = values[0];
         fake->invert = values[1];
         return 1;
     }

@@ -125,6 +125,9 @@ const FaultCase kFaults[] = {
      "crashed with signal 11"},
     {"TornByConcurrentChunk", "--only threads", "threads.three-threads", "FAIL",
      "parameter 0 reads nan"},
+    // Automation on the audio thread while the second thread sets parameters.
+    {"OneWriterOnly", "--only threads", "threads.three-threads", "FAIL",
+     "unlike a fresh instance given the same final parameters"},
 };
 
 std::string caseName(const ::testing::TestParamInfo<FaultCase>& info) {

@@ -4,11 +4,17 @@
 // state chunks, and the user-interface thread opens, idles and closes the
 // editor in its window on a private Xvfb. Under ThreadSanitizer this shows any
 // unsynchronised access between the editor's reads of values and texts and
-// the writes of parameter and chunk changes.
+// the writes of parameter and chunk changes. A second test makes two writers
+// of it: automation on the audio thread between blocks while the second
+// thread restores chunks and sets parameters, with the editor open on a third;
+// each round must end sounding like a fresh instance given the same final
+// parameters.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +113,91 @@ TEST(VstThreeThreads, ProcessingAutomationChunksAndTheEditorAtOnce) {
     // The last chunk is what the texts now describe.
     EXPECT_EQ(plugin.text(effGetParamDisplay, EQ_GAIN, 8), displayOf(module, EQ_GAIN, 0.9f));
     EXPECT_EQ(plugin.text(effGetParamDisplay, EQ_FREQ, 8), displayOf(module, EQ_FREQ, 0.35f));
+}
+
+// The sound of an instance from a cleared processing state: a fixed signal
+// in blocks after a suspend and resume.
+std::vector<float> soundOf(Instance& instance) {
+    instance.restart();
+    std::vector<float> heard;
+    Block<float> block(2, BLOCK);
+    for (int b = 0; b < 16; ++b) {
+        for (int i = 0; i < BLOCK; ++i) {
+            block.in[0][i] = static_cast<float>(0.4 * std::sin(0.031 * (b * BLOCK + i)));
+            block.in[1][i] = static_cast<float>(0.4 * std::sin(0.0047 * (b * BLOCK + i)));
+        }
+        process(instance.effect, block, BLOCK);
+        for (const auto& channel : block.out)
+            heard.insert(heard.end(), channel.begin(), channel.end());
+    }
+    return heard;
+}
+
+TEST(VstThreeThreads, TwoWritersAndTheEditorEndWithTheSoundTheParametersShow) {
+    if (xvfb->name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+    VstModule module(VODRIN_FILTER_MODULE);
+    ASSERT_TRUE(module.loaded());
+    const std::vector<std::vector<uint8_t>> chunks = {chunkWith(module, 0.2f, 0.7f),
+                                                      chunkWith(module, 0.9f, 0.35f),
+                                                      chunkWith(module, 0.0f, 1.0f)};
+
+    TestHost host;
+    Instance plugin(host, module.entry());
+    ASSERT_NE(plugin.effect, nullptr);
+    startPlugin(plugin, BLOCK);
+
+    std::atomic<bool> roundsDone{false};
+    std::atomic<int> editorIdles{0};
+    std::thread editor([&] {
+        HostWindow window(xvfb->name(), EDITOR_WIDTH, EDITOR_HEIGHT);
+        if (window.handle() == nullptr || plugin.dispatch(effEditOpen, 0, 0, window.handle()) != 1)
+            return;
+        while (!roundsDone.load()) {
+            plugin.dispatch(effEditIdle);
+            editorIdles.fetch_add(1);
+            sleepMs(2);
+        }
+        plugin.dispatch(effEditClose);
+    });
+
+    constexpr int ROUNDS = 150;
+    int mismatches = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        std::atomic<bool> stop{false};
+        std::thread audio([&] {
+            std::mt19937 random(static_cast<uint32_t>(round));
+            Block<float> block(2, 64);
+            while (!stop.load()) {
+                if (random() % 2 == 0)
+                    plugin.set(static_cast<VstInt32>(random() % 4),
+                               static_cast<float>(random() % 1001) / 1000.0f);
+                for (int i = 0; i < 64; ++i)
+                    block.in[0][i] = block.in[1][i] = static_cast<float>(random() % 100) / 200.0f;
+                process(plugin.effect, block, 64);
+            }
+        });
+        std::thread control([&] {
+            std::mt19937 random(static_cast<uint32_t>(round) + 1000u);
+            while (!stop.load()) {
+                plugin.setChunk(chunks[random() % chunks.size()]);
+                plugin.set(static_cast<VstInt32>(random() % 4),
+                           static_cast<float>(random() % 1001) / 1000.0f);
+            }
+        });
+        sleepMs(20);
+        stop.store(true);
+        audio.join();
+        control.join();
+
+        Instance fresh(host, module.entry());
+        startPlugin(fresh, BLOCK);
+        for (VstInt32 p = 0; p < 4; ++p) fresh.set(p, plugin.get(p));
+        if (soundOf(plugin) != soundOf(fresh)) ++mismatches;
+    }
+    roundsDone.store(true);
+    editor.join();
+    EXPECT_GT(editorIdles.load(), 0);
+    EXPECT_EQ(mismatches, 0) << "of " << ROUNDS << " rounds";
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: ISC
-// Hosts call a plug-in from three threads at once: the audio thread processes,
-// a second thread (automation playback, a control surface, the session loader)
-// sets parameters and restores chunks, and the user-interface thread opens,
-// idles and closes the editor. This group plays all three together, then asks
-// whether the plug-in's state still hangs together.
+// Hosts call a plug-in from three threads at once: the audio thread processes
+// and plays automation between blocks, a second thread (a control surface,
+// the session loader) sets parameters and restores chunks at the same time,
+// and the user-interface thread opens, idles and closes the editor. So there
+// are two writers of parameters at once. This group plays all three together
+// in many short rounds; after each it asks whether the plug-in sounds like a
+// fresh instance given the same final parameters, and at the end whether its
+// state still hangs together.
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -39,12 +42,22 @@ VstIntPtr restoreChunk(PluginInstance& plugin, Bytes bytes) {
     return plugin.dispatch(effSetChunk, 0, static_cast<VstIntPtr>(bytes.size()), bytes.data());
 }
 
+// One round of racing writers, then the sound compared.
+constexpr auto kRound = std::chrono::milliseconds(20);
+// A difference above this (about -80 dBFS) is audible.
+constexpr double kAudible = 1e-4;
+
 struct Tallies {
     std::atomic<long> blocks{0};
+    std::atomic<long> automated{0};
     std::atomic<long> changes{0};
     std::atomic<long> restores{0};
     std::atomic<long> refusedRestores{0};
     long editorCycles = 0;
+    long rounds = 0;
+    long mismatches = 0;
+    double largest = 0.0;
+    long firstMismatch = -1;
 };
 
 // The second thread: parameters set, read and shown; now and then the
@@ -75,9 +88,9 @@ void controlThread(PluginInstance& plugin, Random random, const std::atomic<bool
     }
 }
 
-// The user-interface thread (this one): editor cycles until `until`.
-void editorCycles(PluginInstance& plugin, HostWindow& parent,
-                  std::chrono::steady_clock::time_point until, Tallies& tallies) {
+// The user-interface thread (this one): editor cycles until `done`.
+void editorCycles(PluginInstance& plugin, HostWindow& parent, const std::atomic<bool>& done,
+                  Tallies& tallies) {
     do {
         if (plugin.dispatch(effEditOpen, 0, 0, parent.handle()) != 0) {
             for (int i = 0; i < 5; ++i) {
@@ -88,7 +101,62 @@ void editorCycles(PluginInstance& plugin, HostWindow& parent,
         }
         parent.pump();
         ++tallies.editorCycles;
-    } while (std::chrono::steady_clock::now() < until);
+    } while (!done.load());
+}
+
+// The audio thread: blocks of noise until `stop`, with automation of a
+// random parameter before about half of them, as hosts play it back.
+RunResult audioThread(PluginInstance& plugin, Random random, const std::atomic<bool>& stop,
+                      Tallies& tallies) {
+    const VstInt32 count = std::min(plugin.numParams(), kMostParameters);
+    RunSetup setup;
+    setup.inputs = plugin.numInputs();
+    setup.outputs = plugin.numOutputs();
+    setup.frames = 256;
+    setup.blocks = {64};
+    setup.beforeBlock = [&](long) {
+        tallies.blocks.fetch_add(1);
+        if (count == 0 || !random.chance(50)) return;
+        plugin.setParameter(static_cast<VstInt32>(random.below(static_cast<uint32_t>(count))),
+                            random.unit());
+        tallies.automated.fetch_add(1);
+    };
+    RunResult heard;
+    while (!stop.load()) {
+        RunResult part = runAudio(plugin, setup, noise(0.5));
+        if (heard.firstProblem.empty() && !part.problems().empty()) heard = part;
+    }
+    return heard;
+}
+
+// What the plug-in sounds like from a cleared processing state, after a run
+// that lets any smoothing of its parameters settle.
+RunResult soundOf(PluginInstance& plugin) {
+    RunSetup setup;
+    setup.inputs = plugin.numInputs();
+    setup.outputs = plugin.numOutputs();
+    setup.frames = 4096;
+    setup.blocks = {plugin.blockSize()};
+    runAudio(plugin, setup, noise(0.5, 7));
+    plugin.suspend();
+    plugin.resume();
+    return runAudio(plugin, setup, noise(0.5, 3));
+}
+
+// Whether the raced instance sounds like a fresh one given its final
+// parameters: any interleaving of the writers must end with the sound the
+// parameters show.
+void compareWithFresh(CheckContext& context, PluginInstance& raced, long round, Tallies& tallies) {
+    auto fresh = context.started(kTest, raced.sampleRate(), raced.blockSize());
+    if (fresh == nullptr) return;
+    const VstInt32 count = std::min(raced.numParams(), kMostParameters);
+    for (VstInt32 p = 0; p < count; ++p) fresh->setParameter(p, raced.getParameter(p));
+    const double difference = maxDifference(soundOf(raced), soundOf(*fresh));
+    if (difference > kAudible) {
+        ++tallies.mismatches;
+        if (tallies.firstMismatch < 0) tallies.firstMismatch = round;
+    }
+    if (difference > tallies.largest) tallies.largest = difference;
 }
 
 // After the storm: the parameters read back steadily, the chunk is stable and
@@ -142,34 +210,43 @@ void runThreadChecks(CheckContext& context) {
         follows.reset(
             new host::WindowScope(plugin->host(), HostWindow::resizeFromPlugin, parent.get()));
 
-    setCrashNote("while processing, changing parameters and chunks%s",
+    setCrashNote("while processing with automation, changing parameters and chunks%s",
                  parent != nullptr ? " and cycling the editor" : "");
     Tallies tallies;
-    std::atomic<bool> stop{false};
     RunResult heard;
-    std::thread audio([&] {
-        RunSetup setup;
-        setup.inputs = raw->numInputs();
-        setup.outputs = raw->numOutputs();
-        setup.frames = 256;
-        setup.blocks = {256};
-        while (!stop.load()) {
-            RunResult part = runAudio(*raw, setup, noise(0.5));
-            if (heard.firstProblem.empty() && !part.problems().empty()) heard = part;
-            tallies.blocks.fetch_add(1);
-        }
-    });
-    std::thread control(controlThread, std::ref(*raw), context.random(kTest), std::cref(stop),
-                        std::ref(tallies));
+    std::atomic<bool> done{false};
     const auto until =
         std::chrono::steady_clock::now() + std::chrono::seconds(context.options().strict ? 10 : 2);
-    if (parent != nullptr)
-        editorCycles(*raw, *parent, until, tallies);
-    else
-        std::this_thread::sleep_until(until);
-    stop.store(true);
-    control.join();
-    audio.join();
+    Random audioRandom = context.random("threads.audio");
+    Random controlRandom = context.random(kTest);
+    // Rounds of both writers racing, each followed by the comparison, while
+    // the editor cycles throughout.
+    std::thread conductor([&] {
+        do {
+            std::atomic<bool> stop{false};
+            RunResult part;
+            std::thread audio([&] { part = audioThread(*raw, audioRandom, stop, tallies); });
+            std::thread control(controlThread, std::ref(*raw), controlRandom, std::cref(stop),
+                                std::ref(tallies));
+            std::this_thread::sleep_for(kRound);
+            stop.store(true);
+            control.join();
+            audio.join();
+            // Fresh generators for the next round, so rounds differ.
+            audioRandom = Random(audioRandom.next());
+            controlRandom = Random(controlRandom.next());
+            if (heard.firstProblem.empty() && !part.problems().empty()) heard = part;
+            compareWithFresh(context, *raw, tallies.rounds, tallies);
+            ++tallies.rounds;
+        } while (std::chrono::steady_clock::now() < until);
+        done.store(true);
+    });
+    if (parent != nullptr) {
+        editorCycles(*raw, *parent, done, tallies);
+    } else {
+        while (!done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    conductor.join();
     clearCrashNote();
 
     Findings findings;
@@ -177,6 +254,12 @@ void runThreadChecks(CheckContext& context) {
     if (tallies.refusedRestores.load() > 0)
         findings.add("effSetChunk refused the plug-in's own chunk " +
                      std::to_string(tallies.refusedRestores.load()) + " times while processing");
+    if (tallies.mismatches > 0)
+        findings.add(std::to_string(tallies.mismatches) + " of " + std::to_string(tallies.rounds) +
+                     " rounds (the first: round " + std::to_string(tallies.firstMismatch) +
+                     ") ended sounding unlike a fresh instance given the same final parameters "
+                     "(largest difference " +
+                     describeFloat(tallies.largest) + ")");
     checkConsistency(context, *raw, findings);
     const std::string editor =
         parent != nullptr
@@ -184,10 +267,13 @@ void runThreadChecks(CheckContext& context) {
         : plugin->hasEditor() ? "no editor thread (no X display)"
                               : "no editor thread (the plug-in has no editor)";
     const std::string summary =
-        std::to_string(tallies.blocks.load()) + " blocks processed on one thread, " +
-        std::to_string(tallies.changes.load()) + " parameter changes and " +
-        std::to_string(tallies.restores.load()) + " chunk restores on a second, " + editor +
-        "; state consistent afterwards";
+        std::to_string(tallies.rounds) + " rounds: " + std::to_string(tallies.blocks.load()) +
+        " blocks processed with " + std::to_string(tallies.automated.load()) +
+        " automated changes on one thread, " + std::to_string(tallies.changes.load()) +
+        " parameter changes and " + std::to_string(tallies.restores.load()) +
+        " chunk restores on a second, " + editor +
+        "; each round sounds like a fresh instance given its final parameters; state "
+        "consistent afterwards";
     // A run that could not start its editor thread checked two threads, not
     // three: it says so instead of passing.
     if (findings.empty() && parent == nullptr && plugin->hasEditor())
