@@ -113,6 +113,7 @@ void Lv2HostedPlugin::findPorts() {
     const LilvNode* integer = world_->uri(LV2_CORE__integer);
     const LilvNode* toggled = world_->uri(LV2_CORE__toggled);
     const LilvNode* unitProperty = world_->uri(LV2_UNITS__unit);
+    const LilvNode* unitSymbolProperty = world_->uri(LV2_UNITS__symbol);
     const LilvNode* designation = world_->uri(LV2_CORE__designation);
 
     const uint32_t count = lilv_plugin_get_num_ports(plugin_);
@@ -150,9 +151,18 @@ void Lv2HostedPlugin::findPorts() {
             c.enabled = designations && lilv_nodes_contains(designations, enabledDesignation);
             lilv_nodes_free(designations);
             LilvNodes* units = lilv_port_get_value(plugin_, port, unitProperty);
-            if (units && lilv_nodes_size(units) > 0 &&
-                lilv_node_is_uri(lilv_nodes_get_first(units)))
-                c.unit = unitSymbol(lilv_node_as_uri(lilv_nodes_get_first(units)));
+            const LilvNode* unit =
+                units && lilv_nodes_size(units) > 0 ? lilv_nodes_get_first(units) : nullptr;
+            if (unit != nullptr && lilv_node_is_uri(unit)) {
+                c.unit = unitSymbol(lilv_node_as_uri(unit));
+            } else if (unit != nullptr) {
+                // A unit of the plug-in's own, described in place: its symbol.
+                LilvNode* symbol =
+                    lilv_world_get(world_->world(), unit, unitSymbolProperty, nullptr);
+                if (symbol != nullptr && lilv_node_is_string(symbol))
+                    c.unit = lilv_node_as_string(symbol);
+                lilv_node_free(symbol);
+            }
             lilv_nodes_free(units);
             LilvScalePoints* points = lilv_port_get_scale_points(plugin_, port);
             LILV_FOREACH(scale_points, i, points) {
