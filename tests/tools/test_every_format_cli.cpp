@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: ISC
-// vodrin-render on every format of the filter: the VST3 and LV2 builds render
+// vodrin-render on every format of the filter: the VST3, LV2 and CLAP builds render
 // the same samples as the VST 2.4 build, and every command that reads a
 // plug-in works on each.
 #include <gtest/gtest.h>
@@ -38,9 +38,13 @@ std::string vst3Build() {
 std::string lv2Build() {
     return VODRIN_FILTER_LV2_BUNDLE;
 }
+std::string clapBuild() {
+    return VODRIN_FILTER_CLAP_MODULE;
+}
 
-const FormatCase kOtherFormats[] = {{"Vst3", vst3Build}, {"Lv2", lv2Build}};
-const FormatCase kEveryFormat[] = {{"Vst2", vst2Build}, {"Vst3", vst3Build}, {"Lv2", lv2Build}};
+const FormatCase kOtherFormats[] = {{"Vst3", vst3Build}, {"Lv2", lv2Build}, {"Clap", clapBuild}};
+const FormatCase kEveryFormat[] = {
+    {"Vst2", vst2Build}, {"Vst3", vst3Build}, {"Lv2", lv2Build}, {"Clap", clapBuild}};
 
 std::string caseName(const ::testing::TestParamInfo<FormatCase>& info) {
     return info.param.name;
@@ -48,9 +52,11 @@ std::string caseName(const ::testing::TestParamInfo<FormatCase>& info) {
 
 class ToolsFormatSameAudio : public ::testing::TestWithParam<FormatCase> {};
 
-// A setting as a normalised value (VST 2.4, VST3) and as the LV2 port's
-// plain value in its unit, from the effect's own conversion (the one its LV2
-// build uses), printed so that the float reads back exactly.
+// A setting as a normalised value (VST 2.4, VST3; CLAP too, whose host maps
+// it linearly onto the plain range, so that only the ends of a range are the
+// other formats' values) and as the LV2 port's plain value in its unit, from
+// the effect's own conversion (the one its LV2 build uses), printed so that
+// the float reads back exactly.
 struct Setting {
     const char* name;
     float normalised;
@@ -75,8 +81,9 @@ std::vector<std::string> parameterArguments(const std::vector<Setting>& settings
 }
 
 // The same settings give the same samples in every format: at defaults, at
-// both ends of the tilt and of the frequency, with the x10 switch, at an odd
-// block size.
+// both ends of the tilt and of the frequency (where the CLAP build's linear
+// normalised values meet the others'), with the x10 switch, at an odd block
+// size.
 TEST_P(ToolsFormatSameAudio, RendersTheSamplesOfTheVst2Build) {
     TempDir dir;
     tooltest::writeAudio(dir.file("in.wav"), tooltest::sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2,
@@ -258,7 +265,8 @@ std::vector<double> tableLevels(const std::vector<uint8_t>& csv) {
 }
 
 // The response of each format is the VST 2.4 build's: number for number in
-// VST3 (double precision in both), within float rounding in LV2 (single only).
+// VST3 and CLAP (double precision in each), within float rounding in LV2
+// (single only).
 TEST(ToolsFormatResponse, EveryFormatMeasuresTheSameCurve) {
     TempDir dir;
     std::vector<std::vector<double>> tables;
@@ -272,6 +280,7 @@ TEST(ToolsFormatResponse, EveryFormatMeasuresTheSameCurve) {
     }
     ASSERT_GT(tables[0].size(), 1000u);
     EXPECT_EQ(tables[1], tables[0]);
+    EXPECT_EQ(tables[3], tables[0]) << "CLAP";
     ASSERT_EQ(tables[2].size(), tables[0].size());
     double worst = 0.0;
     for (size_t k = 1; k < tables[0].size(); ++k)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: ISC
 // One plug-in of any format, driven the way every subcommand, the validator
-// and the tests drive it. Each format's backend (VST 2.4, VST3, LV2, later
+// and the tests drive it. Each format's backend (VST 2.4, VST3, LV2,
 // CLAP) implements this class; the commands see nothing else.
 //
 // Parameters are addressed by an index 0..parameterCount()-1 in the order the

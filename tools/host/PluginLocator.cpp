@@ -11,6 +11,7 @@
 #include "PluginFolders.h"
 #include "Spelling.h"
 #include "Vst2HostedPlugin.h"
+#include "clap/ClapHostedPlugin.h"
 #include "lv2/Lv2HostedPlugin.h"
 #include "lv2/Lv2World.h"
 #include "vst3/Vst3HostedPlugin.h"
@@ -277,7 +278,7 @@ std::unique_ptr<HostedPlugin> openPlugin(const PluginLocation& location) {
         return std::make_unique<Lv2HostedPlugin>(world, plugin);
     }
     case PluginFormat::clap:
-        throw HostError(location.path + ": CLAP plug-ins are not hosted by this build");
+        return std::make_unique<ClapHostedPlugin>(location.path);
     }
     throw HostError("unknown plug-in format");
 }
