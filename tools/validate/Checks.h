@@ -37,5 +37,6 @@ void runHostedThreadChecks(CheckContext& context);
 void measureHostedAllocations(CheckContext& context);
 void runVst3InterfaceChecks(CheckContext& context);
 void runLv2InterfaceChecks(CheckContext& context);
+void runClapInterfaceChecks(CheckContext& context);
 
 }  // namespace vodrin::validate

@@ -349,6 +349,8 @@ void runHostedIdentityChecks(CheckContext& context) {
         runVst3InterfaceChecks(context);
     else if (context.options().location.format == host::PluginFormat::lv2)
         runLv2InterfaceChecks(context);
+    else if (context.options().location.format == host::PluginFormat::clap)
+        runClapInterfaceChecks(context);
 }
 
 }  // namespace vodrin::validate
