@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: ISC
-// The validator on every format: the filter's VST3 and LV2 builds pass every
+// The validator on every format: the filter's VST3, LV2 and CLAP builds pass every
 // group (the editor ones on the validator's own Xvfb when there is no
 // display), and third-party VST3 and LV2 plug-ins from Debian end with a
 // verdict for every check.
@@ -93,6 +93,22 @@ TEST(ToolsValidateFormats, TheVst3BuildPassesEveryGroup) {
          {"PASS editor.vst3-view", "PASS vst3.interfaces", "PASS vst3.parameter-flags",
           "PASS split.block-sizes", "PASS state.round-trip", "PASS latency.impulse"})
         EXPECT_TRUE(hasCheck(report, check)) << check << "\n" << r.out;
+}
+
+TEST(ToolsValidateFormats, TheClapBuildPassesEveryGroup) {
+    const ProcessResult r = validateWithoutDisplay(VODRIN_FILTER_CLAP_MODULE);
+    const Report report = readReport(r.out);
+    EXPECT_EQ(r.exitCode, 0) << describe(r);
+    EXPECT_TRUE(report.failures.empty()) << describe(r);
+    EXPECT_TRUE(report.everyLineJudged && report.summarised) << describe(r);
+    for (const char* check :
+         {"PASS editor.clap-gui", "PASS clap.descriptor", "PASS clap.extensions",
+          "PASS clap.params", "PASS clap.state", "PASS clap.latency", "PASS clap.audio-ports",
+          "PASS split.block-sizes", "PASS state.round-trip", "PASS latency.impulse"})
+        EXPECT_TRUE(hasCheck(report, check)) << check << "\n" << r.out;
+#ifndef VODRIN_SANITIZED_BUILD  // where the sanitizer owns malloc, the probe cannot count
+    EXPECT_TRUE(hasCheck(report, "PASS alloc.audio-thread")) << r.out;
+#endif
 }
 
 // Without a display and without Xvfb to start, the threads check runs two

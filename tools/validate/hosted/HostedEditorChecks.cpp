@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: ISC
 // The plug-in's own window in formats other than VST 2.4: a VST3 view
 // attached to an X11 window of ours with a frame that offers the run loop,
-// an LV2 X11 UI instantiated from its UI binary into such a window.
+// an LV2 X11 UI instantiated from its UI binary into such a window, a CLAP
+// gui embedded into one and driven through the host's timer and fd support.
 #include <dlfcn.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "Checks.h"
+#include "ClapHostedPlugin.h"
 #include "Lv2HostedPlugin.h"
 #include "Lv2UridTable.h"
 #include "Vst3HostedPlugin.h"
@@ -173,6 +175,42 @@ void checkLv2Ui(CheckContext& context, host::Lv2HostedPlugin& plugin) {
                                       (idle ? ", idled, closed" : " (no idle interface), closed"));
 }
 
+// Qtractor's order (ClapPluginInstance::openEditor); what the gui registers
+// with the host must be gone once it is destroyed.
+void checkClapGui(CheckContext& context, host::ClapHostedPlugin& plugin) {
+    const std::string test = "editor.clap-gui";
+    context.sink().begin(test);
+    if (!plugin.hasEditor()) {
+        context.sink().skip(test, "the plug-in has no embedded X11 gui");
+        return;
+    }
+    auto& clap = plugin.instance();
+    HostWindow parent(640, 480);
+    if (!clap.openEditor(reinterpret_cast<unsigned long>(parent.handle()))) {
+        context.sink().fail(test, "the gui refused to be created, sized or embedded");
+        return;
+    }
+    Findings findings;
+    const uint32_t width = clap.editorWidth(), height = clap.editorHeight();
+    if (width == 0 || height == 0 || width > 16384 || height > 16384)
+        findings.add("an implausible size " + std::to_string(width) + "x" + std::to_string(height));
+    for (int i = 0; i < 10; ++i) {
+        clap.pumpMainThread(50);
+        parent.pump();
+    }
+    if (parent.childCount() == 0) findings.add("nothing appeared in the window");
+    if (clap.host().timers.empty() && clap.host().descriptors.empty())
+        findings.add("the gui registered neither a timer nor a descriptor with the host");
+    const int calls = clap.timerCalls + clap.descriptorCalls;
+    clap.closeEditor();
+    if (!clap.host().timers.empty() || !clap.host().descriptors.empty())
+        findings.add("timers or descriptors stay registered after the gui is destroyed");
+    findings.reportTo(context.sink(), test,
+                      std::to_string(width) + "x" + std::to_string(height) +
+                          " gui embedded, driven through timer and fd support (" +
+                          std::to_string(calls) + " calls), destroyed");
+}
+
 }  // namespace
 
 void runHostedEditorChecks(CheckContext& context) {
@@ -187,6 +225,8 @@ void runHostedEditorChecks(CheckContext& context) {
         checkVst3View(context, *vst3);
     else if (auto* lv2 = dynamic_cast<host::Lv2HostedPlugin*>(plugin.get()))
         checkLv2Ui(context, *lv2);
+    else if (auto* clap = dynamic_cast<host::ClapHostedPlugin*>(plugin.get()))
+        checkClapGui(context, *clap);
     else
         context.sink().skip("editor", "editors of this format are not hosted");
 }
