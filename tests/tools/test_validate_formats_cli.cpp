@@ -84,14 +84,13 @@ TEST(ToolsValidateFormats, TheLv2BuildPassesEveryGroup) {
 TEST(ToolsValidateFormats, TheVst3BuildPassesEveryGroup) {
     const ProcessResult r = validateWithoutDisplay(VODRIN_FILTER_VST3_BUNDLE);
     const Report report = readReport(r.out);
+    EXPECT_EQ(r.exitCode, 0) << describe(r);
+    EXPECT_TRUE(report.failures.empty()) << describe(r);
     EXPECT_TRUE(report.everyLineJudged && report.summarised) << describe(r);
-    // The one failure allowed until the VST3 component state carries the
-    // bypass (the parameter model's work): every other check passes.
-    for (const std::string& failure : report.failures)
-        EXPECT_EQ(failure.rfind("FAIL vst3.bypass-in-state", 0), 0u) << failure;
     for (const char* check :
          {"PASS editor.vst3-view", "PASS vst3.interfaces", "PASS vst3.parameter-flags",
-          "PASS split.block-sizes", "PASS state.round-trip", "PASS latency.impulse"})
+          "PASS vst3.bypass-in-state", "PASS split.block-sizes", "PASS state.round-trip",
+          "PASS latency.impulse"})
         EXPECT_TRUE(hasCheck(report, check)) << check << "\n" << r.out;
 }
 
