@@ -8,9 +8,11 @@
 #include "QNEditor.h"
 #include "VSTAdapterEditor.h"
 
-VSTAdapter::VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect> wrappedEffect)
+VSTAdapter::VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect> wrappedEffect,
+                       QNEditorFactory editorFactory)
     : AudioEffectX(audioMaster, 1, wrappedEffect->getParameterCount()),
-      plugin(std::make_unique<QNPlugin>(std::move(wrappedEffect), getQNPluginIdentity(), this)) {
+      plugin(std::make_unique<QNPlugin>(std::move(wrappedEffect), getQNPluginIdentity(), this,
+                                        QNPluginParts::soundAndWindow(editorFactory))) {
     setUniqueID(plugin->getIdentity().uniqueID);
     setInitialDelay(plugin->getLatency());
     cEffect.numInputs = plugin->getHostInputCount();

@@ -18,10 +18,6 @@ VSTGUI::VstKeyCode kitKey(const VstKeyCode& key) {
 
 }  // namespace
 
-void VSTAdapterIdleCallback(platform::EventLoopTimerRef, void* userData) {
-    if (userData != nullptr) static_cast<VSTAdapterEditor*>(userData)->idle();
-}
-
 VSTAdapterEditor::VSTAdapterEditor(QNEditor* editor, VSTAdapter* adapter)
     : AEffEditor(adapter), pluginEditor(editor) {}
 

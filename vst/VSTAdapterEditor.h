@@ -6,7 +6,6 @@
 #pragma once
 
 #include "AEffEditor.h"
-#include "EventLoopTimer.h"
 #include "QNPluginEditor.h"
 
 class QNEditor;
@@ -14,9 +13,6 @@ class VSTAdapter;
 
 class VSTAdapterEditor : public AEffEditor {
 public:
-    // Time from opening to the first idle tick, and between ticks (25 a second).
-    static constexpr double IDLE_PERIOD_SECONDS = QNPluginEditor::IDLE_PERIOD_SECONDS;
-
     // The editor stays owned by the adapter, which deletes it before this object.
     VSTAdapterEditor(QNEditor* editor, VSTAdapter* effect);
 
@@ -43,6 +39,3 @@ protected:
     // The editor's rectangle in the host's record, handed out by getRect.
     ERect hostRect = {};
 };
-
-// The idle timer's procedure shape; userData is the VSTAdapterEditor.
-void VSTAdapterIdleCallback(platform::EventLoopTimerRef timer, void* userData);

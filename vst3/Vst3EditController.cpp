@@ -26,7 +26,9 @@ double clampNormalised(double value) {
 
 }  // namespace
 
-Vst3EditController::Vst3EditController() : plugin(QNPlugin::create(nullptr)) {
+// The controller's instance holds the parameters and the window, no DSP.
+Vst3EditController::Vst3EditController()
+    : plugin(QNPlugin::create(nullptr, QNPluginParts::window(qn_linkedEditorFactory()))) {
     if (plugin == nullptr) throw std::runtime_error("no effect");
     parameters = std::make_unique<Vst3Parameters>(*plugin);
     plugin->setHost(this);
@@ -91,7 +93,7 @@ bool Vst3EditController::displayText(int32_t target, float value, char* text, in
     // The effect words only the value in force: a second core, set to the
     // controller's values and then this one, words any other.
     if (textPlugin == nullptr) {
-        textPlugin = QNPlugin::create(nullptr);
+        textPlugin = QNPlugin::create(nullptr, QNPluginParts::window(QNEditorFactory()));
         if (textPlugin == nullptr) return false;
     }
     for (int32_t i = 0; i < plugin->getParameterCount(); ++i)

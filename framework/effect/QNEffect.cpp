@@ -49,7 +49,7 @@ void QNEffect::init() {
             parameterIndexByID.emplace(getParameterID(i), i);
         initialized = true;
     }
-    updateEffect(UPDATE_INIT, 0);
+    if (!controlsOnly) updateEffect(UPDATE_INIT, 0);
     // -1 is never a stored value, so every parameter is pushed again.
     for (int32_t i = 0; i < parameterCount; ++i) {
         setTableValue(lastAppliedRow(), i, -1.0f);
@@ -90,10 +90,6 @@ bool QNEffect::sendCallback(int32_t code, int32_t index, float value, void* data
                             int32_t dataSize) {
     if (callbackFunction == nullptr) return false;
     return callbackFunction(callbackData, code, index, value, data, dataSize);
-}
-
-QNEditor* QNEffect::createEditor() {
-    return nullptr;
 }
 
 int32_t QNEffect::getUpdateCounter() {

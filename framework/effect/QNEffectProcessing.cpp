@@ -96,7 +96,14 @@ void QNEffect::resetProcessing() {
     updateEffect(UPDATE_RESET_PROCESSING, 0);
     resetMeters();
     resetClips();
-    processingReady = true;
+    processingReady = !controlsOnly;
+}
+
+void QNEffect::setControlsOnly() {
+    if (controlsOnly) return;
+    controlsOnly = true;
+    processingReady = false;
+    deinit();
 }
 
 bool QNEffect::checkProcessing(int32_t sampleFrames) {

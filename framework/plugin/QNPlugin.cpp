@@ -7,26 +7,27 @@
 #include <limits>
 #include <utility>
 
-#include "QNEditor.h"
-
 QNPlugin::QNPlugin(std::unique_ptr<QNEffect> wrappedEffect, const QNPluginIdentity& identity_,
-                   QNPluginHost* host_)
-    : effect(std::move(wrappedEffect)), identity(identity_), host(host_) {
+                   QNPluginHost* host_, QNPluginParts parts)
+    : effect(std::move(wrappedEffect)), editorFactory(parts.editor), processing(parts.processing),
+      identity(identity_), host(host_) {
     parameterCount = effect->getParameterCount();
     doubledInputs = (effect->getFlags() & EFFECT_DOUBLED_INPUTS) != 0;
     qn_strncpy(programName, "Default", PROGRAM_NAME_LENGTH, 0);
-    effect->setSampleRateBlockSize(DEFAULT_SAMPLE_RATE, DEFAULT_BLOCK_SIZE);
+    if (processing)
+        effect->setSampleRateBlockSize(DEFAULT_SAMPLE_RATE, DEFAULT_BLOCK_SIZE);
+    else
+        effect->setControlsOnly();
     negotiateChannels();
     effect->setCallback(this, QNPluginCallback);
     // Making the editor opens no window: that waits for the host.
-    std::unique_ptr<QNEditor> madeEditor(effect->createEditor());
-    effectEditor = madeEditor.release();
+    if (!editorFactory.empty()) effectEditor = editorFactory.make(*effect);
 }
 
 QNPlugin::~QNPlugin() {
     layoutBuffer.reset();
     chunkBuffer.reset();
-    delete effectEditor;
+    if (effectEditor != nullptr) editorFactory.end(effectEditor);
     effectEditor = nullptr;
     effect.reset();
 }

@@ -16,8 +16,11 @@
 //   plugin->setParameter(i, normalised);               // a host change (no callback back)
 //   void* chunk = plugin->saveState(&size);            // the "Pmtr" chunk, owned by the plug-in
 //   plugin->restoreState(data, size);                  // false for a chunk the effect refuses
-// The editor: wrap plugin->getEditor() (null when the effect has none) in a
-// QNPluginEditor for open/close/idle/size and its idle timer.
+// The parts: an instance is made for the sound, the window or both (see
+// QNPluginParts). A DSP-only instance has no editor; an instance for the
+// window holds no processing buffers. The editor: wrap plugin->getEditor()
+// (null without one) in a QNPluginEditor for open/close/idle/size and its
+// idle timer.
 //
 // Threads: processFloat/processDouble run on the audio thread and allocate,
 // lock and call the system for nothing. Everything else runs on the host's
@@ -28,6 +31,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "QNEditorFactory.h"
 #include "QNEffect.h"
 #include "QNEffectCategories.h"
 #include "QNParameterInfo.h"
@@ -36,6 +40,22 @@
 
 // Each effect library provides its effect through this factory.
 QNEffect* createQNEffect(int32_t pluginType, int32_t channelMode);
+
+// What one instance is made for. The default is the sound alone: it
+// processes and has no editor.
+struct QNPluginParts {
+    // False for an instance that never processes (a VST3 controller, an LV2
+    // UI): the effect keeps no processing buffers and every block is refused.
+    bool processing = true;
+    // The editor's factory; empty for an instance without a window.
+    QNEditorFactory editor;
+
+    static QNPluginParts sound() { return QNPluginParts(); }
+    // Controls and, where the factory gives one, the editor; no processing.
+    static QNPluginParts window(QNEditorFactory editor) { return {false, editor}; }
+    // Both in one instance (a VST 2.4 plug-in).
+    static QNPluginParts soundAndWindow(QNEditorFactory editor) { return {true, editor}; }
+};
 
 class QNPlugin {
 public:
@@ -51,15 +71,17 @@ public:
     static constexpr int32_t PROGRAM_NAME_LENGTH = 24;
 
     // This module's effect (createQNEffect with the identity's plug-in type and
-    // channel mode) and identity (getQNPluginIdentity). Null when the factory
-    // gives no effect; memory exhaustion throws.
-    static std::unique_ptr<QNPlugin> create(QNPluginHost* host);
+    // channel mode) and identity (getQNPluginIdentity), made for parts. Null
+    // when the factory gives no effect; memory exhaustion throws.
+    static std::unique_ptr<QNPlugin> create(QNPluginHost* host,
+                                            QNPluginParts parts = QNPluginParts::sound());
 
     // Owns effect (not null). Prepares it for DEFAULT_SAMPLE_RATE and
-    // DEFAULT_BLOCK_SIZE, negotiates its channels (see getMaxInputs), installs
-    // the callback and makes its editor.
+    // DEFAULT_BLOCK_SIZE (or, without processing, releases its processing
+    // set-up), negotiates its channels (see getMaxInputs), installs the
+    // callback and makes its editor when parts has a factory.
     QNPlugin(std::unique_ptr<QNEffect> effect, const QNPluginIdentity& identity,
-             QNPluginHost* host = nullptr);
+             QNPluginHost* host = nullptr, QNPluginParts parts = QNPluginParts::sound());
     // Deletes the editor, then the effect. A format adapter closes the editor
     // (its QNPluginEditor) first.
     ~QNPlugin();
@@ -71,8 +93,10 @@ public:
     void setHost(QNPluginHost* newHost) { host = newHost; }
 
     QNEffect& getEffect() { return *effect; }
-    // The effect's editor, owned here; null when the effect has none.
+    // The effect's editor, owned here; null when this instance has none.
     QNEditor* getEditor() { return effectEditor; }
+    // False for an instance made without processing: it refuses every block.
+    bool isProcessing() const { return processing; }
     const QNPluginIdentity& getIdentity() const { return identity; }
     // The host-facing class from the effect's category bits.
     QNPluginClass getPluginClass();
@@ -176,6 +200,8 @@ private:
 
     std::unique_ptr<QNEffect> effect;
     QNEditor* effectEditor = nullptr;
+    QNEditorFactory editorFactory;
+    bool processing = true;
     const QNPluginIdentity& identity;
     QNPluginHost* host;
     int32_t parameterCount = 0;

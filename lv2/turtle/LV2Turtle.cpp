@@ -138,8 +138,9 @@ std::string lv2ManifestTurtle(const LV2BundleFiles& files,
     out << PREFIXES;
     out << iri(lv2PluginUri()) << "\n    a lv2:Plugin ;\n    lv2:binary " << iri(files.pluginBinary)
         << " ;\n    rdfs:seeAlso " << iri(files.pluginData) << " .\n\n";
-    out << iri(lv2UiUri()) << "\n    a ui:X11UI ;\n    ui:binary " << iri(files.uiBinary)
-        << " ;\n    rdfs:seeAlso " << iri(files.pluginData) << " .\n";
+    if (!files.uiBinary.empty())
+        out << iri(lv2UiUri()) << "\n    a ui:X11UI ;\n    ui:binary " << iri(files.uiBinary)
+            << " ;\n    rdfs:seeAlso " << iri(files.pluginData) << " .\n";
     for (const LV2PresetDescription& preset : presets) {
         out << "\n"
             << iri(lv2PresetUri(preset.name)) << "\n    a pset:Preset ;\n    lv2:appliesTo "
@@ -148,7 +149,7 @@ std::string lv2ManifestTurtle(const LV2BundleFiles& files,
     return out.str();
 }
 
-std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
+std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units, bool withUi) {
     const QNPluginIdentity& identity = plugin.getIdentity();
     const LV2PortLayout layout = LV2PortLayout::of(plugin);
     const std::string pluginClass = lv2PluginClass(plugin);
@@ -163,9 +164,9 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
         << "    lv2:microVersion " << versionPart(identity.versionText, 2) << " ;\n"
         << "    lv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n"
         << "    opts:supportedOption bufsz:maxBlockLength , bufsz:nominalBlockLength ;\n"
-        << "    lv2:extensionData state:interface ;\n"
-        << "    ui:ui " << iri(lv2UiUri()) << " ;\n"
-        << "    lv2:port [\n";
+        << "    lv2:extensionData state:interface ;\n";
+    if (withUi) out << "    ui:ui " << iri(lv2UiUri()) << " ;\n";
+    out << "    lv2:port [\n";
     for (int32_t i = 0; i < layout.parameters; ++i) {
         writeControlPort(out, plugin, units, i);
         out << "    ] , [\n";
@@ -189,10 +190,12 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
         out << "    ] , [\n";
         writeAudioPort(out, false, layout.firstOutput + c, c, layout.outputs);
     }
-    out << "    ] .\n\n";
+    out << "    ] .\n";
+    if (!withUi) return out.str();
 
     // The X11 UI: embedded in the host's window and idled by the host.
-    out << iri(lv2UiUri()) << "\n"
+    out << "\n"
+        << iri(lv2UiUri()) << "\n"
         << "    a ui:X11UI ;\n"
         << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
         << "    lv2:optionalFeature ui:resize , ui:touch , urid:map , opts:options ;\n"

@@ -19,14 +19,15 @@ struct LV2PresetDescription {
 
 struct LV2BundleFiles {
     std::string pluginBinary;  // "vodrin-filter.so"
-    std::string uiBinary;      // "vodrin-filter-ui.so"
+    std::string uiBinary;      // "vodrin-filter-ui.so"; empty for an effect without an editor
     std::string pluginData;    // "vodrin-filter.ttl"
     std::string presetData;    // "presets.ttl"
 };
 
 std::string lv2ManifestTurtle(const LV2BundleFiles& files,
                               const std::vector<LV2PresetDescription>& presets);
-std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units);
+// withUi: the effect has an editor, so the bundle has a UI to name.
+std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units, bool withUi);
 std::string lv2PresetTurtle(QNPlugin& plugin, LV2HostUnits& units,
                             const std::vector<LV2PresetDescription>& presets);
 
