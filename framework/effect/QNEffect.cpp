@@ -49,7 +49,7 @@ void QNEffect::init() {
             parameterIndexByID.emplace(getParameterID(i), i);
         initialized = true;
     }
-    if (!controlsOnly) updateEffect(UPDATE_INIT, 0);
+    updateEffect(UPDATE_INIT, 0);
     // -1 is never a stored value, so every parameter is pushed again.
     for (int32_t i = 0; i < parameterCount; ++i) {
         setTableValue(lastAppliedRow(), i, -1.0f);

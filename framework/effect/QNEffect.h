@@ -173,10 +173,10 @@ public:
 
     // Processing.
     // For an instance that never processes (a controller, a window's copy of
-    // the parameters): the effect releases its processing set-up now
-    // (UPDATE_DEINIT) and gets none again (no UPDATE_INIT on later rate or
-    // block-size changes), and every block is refused. Parameters, texts,
-    // banks and state work as before.
+    // the parameters): a full deinit/init cycle in which the effect, seeing
+    // isControlsOnly(), sets itself up without processing buffers, as it does
+    // on every later rate or block-size change; every block is refused.
+    // Parameters, texts, banks and state work as before.
     void setControlsOnly();
     bool isControlsOnly() const { return controlsOnly; }
     virtual void resetProcessing();

@@ -104,6 +104,7 @@ void QNEffect::setControlsOnly() {
     controlsOnly = true;
     processingReady = false;
     deinit();
+    init();
 }
 
 bool QNEffect::checkProcessing(int32_t sampleFrames) {
