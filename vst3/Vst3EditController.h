@@ -24,6 +24,9 @@ public:
     // Throws std::bad_alloc; null plug-in (no effect) throws std::runtime_error.
     Vst3EditController();
 
+    // The instance behind the controller: parameters and the editor, no DSP.
+    QNPlugin& core() { return *plugin; }
+
     vst3::tresult queryInterface(vst3::TUIDPtr iid, void** obj) override;
 
     vst3::tresult initialize(vst3::FUnknown* context) override;
