@@ -33,3 +33,24 @@ TEST(Vst3Parts, TheControllerHasTheEditorAndNoProcessing) {
 }
 
 }  // namespace
+
+namespace {
+
+// VST3 has a host knob mode: the knobs turn as the host says, and turn (the
+// kit's own default) where it says nothing.
+TEST(Vst3Parts, KnobsFollowTheHostsKnobMode) {
+    auto* controller = new Vst3EditController();
+    QNEditor* editor = controller->core().getEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getKnobMode(), VSTGUI::kCircularMode);
+    EXPECT_EQ(controller->setKnobMode(vst3::kLinearMode), vst3::kResultOk);
+    EXPECT_EQ(editor->getKnobMode(), VSTGUI::kLinearMode);
+    EXPECT_EQ(controller->setKnobMode(vst3::kRelativCircularMode), vst3::kResultOk);
+    EXPECT_EQ(editor->getKnobMode(), VSTGUI::kRelativCircularMode);
+    // A mode the format does not have changes nothing.
+    EXPECT_NE(controller->setKnobMode(7), vst3::kResultOk);
+    EXPECT_EQ(editor->getKnobMode(), VSTGUI::kRelativCircularMode);
+    controller->release();
+}
+
+}  // namespace
