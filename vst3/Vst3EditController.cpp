@@ -188,9 +188,14 @@ tresult Vst3EditController::setComponentHandler(IComponentHandler* newHandler) {
 
 IPlugView* Vst3EditController::createView(FIDString name) {
     if (name == nullptr || std::strcmp(name, "editor") != 0) return nullptr;
-    if (plugin->getEditor() == nullptr || viewOpen) return nullptr;
+    if (!plugin->hasEditorFactory() || viewOpen) return nullptr;
     try {
-        IPlugView* view = new Vst3EditorView(plugin->getEditor(), this);
+        // The editor is made with the first view, and gets the host's knob
+        // mode if the host set one before.
+        QNEditor* editor = plugin->getEditor();
+        if (editor == nullptr) return nullptr;
+        if (hostKnobMode >= 0) editor->setKnobMode(hostKnobMode);
+        IPlugView* view = new Vst3EditorView(editor, this);
         viewOpen = true;
         return view;
     } catch (...) {
@@ -199,9 +204,11 @@ IPlugView* Vst3EditController::createView(FIDString name) {
 }
 
 tresult Vst3EditController::setKnobMode(KnobMode mode) {
-    if (mode < kCircularMode || mode > kLinearMode || plugin->getEditor() == nullptr)
+    if (mode < kCircularMode || mode > kLinearMode || !plugin->hasEditorFactory())
         return kResultFalse;
-    plugin->getEditor()->setKnobMode(mode);
+    // Kept for an editor made later; the one already made takes it now.
+    hostKnobMode = mode;
+    if (plugin->isEditorMade()) plugin->getEditor()->setKnobMode(mode);
     return kResultOk;
 }
 

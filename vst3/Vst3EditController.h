@@ -74,6 +74,8 @@ private:
     vst3::IComponentHandler* handler = nullptr;
     double bypassValue = 0.0;
     bool viewOpen = false;
+    // The knob mode the host set, -1 while it has set none.
+    vst3::KnobMode hostKnobMode = -1;
 };
 
 }  // namespace vst3adapter

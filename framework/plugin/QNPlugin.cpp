@@ -7,6 +7,10 @@
 #include <limits>
 #include <utility>
 
+static_assert(QNPluginParts().sampleRate == QNPlugin::DEFAULT_SAMPLE_RATE &&
+                  QNPluginParts().blockSize == QNPlugin::DEFAULT_BLOCK_SIZE,
+              "an instance is first prepared for the defaults unless told otherwise");
+
 QNPlugin::QNPlugin(std::unique_ptr<QNEffect> wrappedEffect, const QNPluginIdentity& identity_,
                    QNPluginHost* host_, QNPluginParts parts)
     : effect(std::move(wrappedEffect)), editorFactory(parts.editor), processing(parts.processing),
@@ -15,13 +19,21 @@ QNPlugin::QNPlugin(std::unique_ptr<QNEffect> wrappedEffect, const QNPluginIdenti
     doubledInputs = (effect->getFlags() & EFFECT_DOUBLED_INPUTS) != 0;
     qn_strncpy(programName, "Default", PROGRAM_NAME_LENGTH, 0);
     if (processing)
-        effect->setSampleRateBlockSize(DEFAULT_SAMPLE_RATE, DEFAULT_BLOCK_SIZE);
+        setSampleRateBlockSize(parts.sampleRate, parts.blockSize);
     else
         effect->setControlsOnly();
     negotiateChannels();
     effect->setCallback(this, QNPluginCallback);
-    // Making the editor opens no window: that waits for the host.
-    if (!editorFactory.empty()) effectEditor = editorFactory.make(*effect);
+}
+
+QNEditor* QNPlugin::getEditor() {
+    // Asked once: a factory that gives none is not asked again. Making the
+    // editor opens no window: that waits for the host.
+    if (!editorAsked && !editorFactory.empty()) {
+        editorAsked = true;
+        effectEditor = editorFactory.make(*effect);
+    }
+    return effectEditor;
 }
 
 QNPlugin::~QNPlugin() {

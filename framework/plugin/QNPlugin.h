@@ -49,12 +49,33 @@ struct QNPluginParts {
     bool processing = true;
     // The editor's factory; empty for an instance without a window.
     QNEditorFactory editor;
+    // What a processing instance is first prepared for, guarded as
+    // setSampleRateBlockSize guards; a format that knows the host's values
+    // at creation gives them here and spares a second set-up.
+    double sampleRate = 44100.0;
+    int32_t blockSize = 1024;
 
     static QNPluginParts sound() { return QNPluginParts(); }
     // Controls and, where the factory gives one, the editor; no processing.
-    static QNPluginParts window(QNEditorFactory editor) { return {false, editor}; }
+    static QNPluginParts window(QNEditorFactory editor) {
+        QNPluginParts parts;
+        parts.processing = false;
+        parts.editor = editor;
+        return parts;
+    }
     // Both in one instance (a VST 2.4 plug-in).
-    static QNPluginParts soundAndWindow(QNEditorFactory editor) { return {true, editor}; }
+    static QNPluginParts soundAndWindow(QNEditorFactory editor) {
+        QNPluginParts parts;
+        parts.editor = editor;
+        return parts;
+    }
+    // The sound, prepared for the host's rate and block size.
+    static QNPluginParts soundAt(double sampleRate, int32_t blockSize) {
+        QNPluginParts parts;
+        parts.sampleRate = sampleRate;
+        parts.blockSize = blockSize;
+        return parts;
+    }
 };
 
 class QNPlugin {
@@ -76,10 +97,11 @@ public:
     static std::unique_ptr<QNPlugin> create(QNPluginHost* host,
                                             QNPluginParts parts = QNPluginParts::sound());
 
-    // Owns effect (not null). Prepares it for DEFAULT_SAMPLE_RATE and
-    // DEFAULT_BLOCK_SIZE (or, without processing, releases its processing
-    // set-up), negotiates its channels (see getMaxInputs), installs the
-    // callback and makes its editor when parts has a factory.
+    // Owns effect (not null). Prepares it for the parts' rate and block size
+    // (DEFAULT_SAMPLE_RATE and DEFAULT_BLOCK_SIZE unless given; without
+    // processing, it releases its processing set-up instead), negotiates its
+    // channels (see getMaxInputs) and installs the callback. The editor, when
+    // parts has a factory, waits for getEditor.
     QNPlugin(std::unique_ptr<QNEffect> effect, const QNPluginIdentity& identity,
              QNPluginHost* host = nullptr, QNPluginParts parts = QNPluginParts::sound());
     // Deletes the editor, then the effect. A format adapter closes the editor
@@ -93,8 +115,14 @@ public:
     void setHost(QNPluginHost* newHost) { host = newHost; }
 
     QNEffect& getEffect() { return *effect; }
-    // The effect's editor, owned here; null when this instance has none.
-    QNEditor* getEditor() { return effectEditor; }
+    // The effect's editor, owned here; null when this instance has none. It
+    // is made on the first call (user-interface thread), so that an instance
+    // whose window is never asked for holds no editor and no decoded image.
+    QNEditor* getEditor();
+    // Whether this instance was given an editor factory, without making one.
+    bool hasEditorFactory() const { return !editorFactory.empty(); }
+    // Whether getEditor has made the editor yet.
+    bool isEditorMade() const { return effectEditor != nullptr; }
     // False for an instance made without processing: it refuses every block.
     bool isProcessing() const { return processing; }
     const QNPluginIdentity& getIdentity() const { return identity; }
@@ -201,6 +229,7 @@ private:
     std::unique_ptr<QNEffect> effect;
     QNEditor* effectEditor = nullptr;
     QNEditorFactory editorFactory;
+    bool editorAsked = false;
     bool processing = true;
     const QNPluginIdentity& identity;
     QNPluginHost* host;
