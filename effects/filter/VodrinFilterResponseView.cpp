@@ -17,6 +17,27 @@ namespace {
 constexpr CCoord MARGIN = 4;
 constexpr double CORNER = 6.0;
 
+// The labelled grid: decades along the bottom, the 0 dB line and the
+// +-6 dB lines at the left, in small grey text that stays out of the curve's way.
+constexpr double LABEL_SIZE = 7.0;
+constexpr double LABEL_GAP = 2.0;
+constexpr double LABEL_ALPHA = 0.38;
+constexpr double SIDE_LINE_DB = 6.0;
+
+struct AxisLabel {
+    double value;
+    const char* text;
+};
+constexpr AxisLabel FREQUENCY_LABELS[] = {{100.0, "100"}, {1000.0, "1k"}, {10000.0, "10k"}};
+constexpr AxisLabel DB_LABELS[] = {{SIDE_LINE_DB, "+6"}, {0.0, "0"}, {-SIDE_LINE_DB, "-6"}};
+
+void horizontalLine(cairo_t* cr, const CRect& plot, double y, double alpha) {
+    cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, alpha);
+    cairo_move_to(cr, plot.left, y);
+    cairo_line_to(cr, plot.right, y);
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 VodrinFilterResponseView::VodrinFilterResponseView(const CRect& size_, QNEffect* effect_)
@@ -85,12 +106,12 @@ void VodrinFilterResponseView::draw(CDrawContext* context) {
         cairo_line_to(cr, x, plot.bottom);
         cairo_stroke(cr);
     }
-    // 0 dB.
+    // +-6 dB faintly, 0 dB brighter.
+    for (double db : {SIDE_LINE_DB, -SIDE_LINE_DB})
+        horizontalLine(cr, plot, std::floor(yForDb(db)) + 0.5, 0.07);
     const double zero = std::floor(yForDb(0.0)) + 0.5;
-    cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, 0.2);
-    cairo_move_to(cr, plot.left, zero);
-    cairo_line_to(cr, plot.right, zero);
-    cairo_stroke(cr);
+    horizontalLine(cr, plot, zero, 0.2);
+    drawAxisLabels(cr);
 
     // The curve, one point per screen pixel.
     const FilterResponse response(settings);
@@ -129,6 +150,30 @@ void VodrinFilterResponseView::draw(CDrawContext* context) {
     cairo_set_source_rgba(cr, red, green, blue, 1.0);
     cairo_stroke(cr);
 
+    cairo_restore(cr);
+}
+
+// Each frequency label sits just right of its decade line at the bottom; each
+// dB label at the left edge, just above its line. Positions are whole units, so
+// the text lands on the same pixels at every scale.
+void VodrinFilterResponseView::drawAxisLabels(cairo_t* cr) const {
+    const CRect plot = getPlotArea();
+    cairo_save(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, LABEL_SIZE);
+    cairo_set_source_rgba(cr, 1.0, 1.0, 1.0, LABEL_ALPHA);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    for (const AxisLabel& label : FREQUENCY_LABELS) {
+        const double x = std::floor(xForFrequency(label.value)) + LABEL_GAP;
+        cairo_move_to(cr, x, plot.bottom - LABEL_GAP - std::ceil(font.descent));
+        cairo_show_text(cr, label.text);
+    }
+    for (const AxisLabel& label : DB_LABELS) {
+        const double y = std::floor(yForDb(label.value)) - LABEL_GAP;
+        cairo_move_to(cr, plot.left + LABEL_GAP, y);
+        cairo_show_text(cr, label.text);
+    }
     cairo_restore(cr);
 }
 

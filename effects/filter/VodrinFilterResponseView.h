@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: ISC
-// The filter's live response curve: a dark panel with faint octave lines and
-// a 0 dB line, and the magnitude from 20 Hz to 20 kHz at the effect's
-// current settings and sample rate, worked out on the user-interface thread
-// from the effect's parameters (FilterResponse). refresh() rereads them and
+// The filter's live response curve: a dark panel with faint octave lines,
+// labelled decades (100, 1k, 10k) and 0 and +-6 dB lines labelled at the side, and the magnitude
+// from 20 Hz to 20 kHz at the effect's current settings and sample rate, worked out on the
+// user-interface thread from the effect's parameters (FilterResponse). refresh() rereads them and
 // asks for a redraw only when they changed.
 #pragma once
+
+#include <cairo.h>
 
 #include "FilterResponse.h"
 #include "vstgui.h"
@@ -31,6 +33,8 @@ public:
     bool isTypeOf(const char* name) const override;
 
 private:
+    void drawAxisLabels(cairo_t* cr) const;
+
     QNEffect* effect;
     FilterResponseSettings settings;
 };

@@ -13,10 +13,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "EditorPicture.h"
+#include "FilterFactoryPresets.h"
 #include "FilterHostUnits.h"
 #include "HostWindow.h"
 #include "LV2UridMap.h"
@@ -67,6 +69,13 @@ struct UiHost {
         return 0;
     }
 };
+
+// The pointer off every window the tests open, so that no read-out shows
+// whatever an earlier test in this process left it over.
+void movePointerAway() {
+    XTestPointer pointer(xvfb->name());
+    if (pointer.usable()) pointer.moveTo(EDITOR_WIDTH + 100, 3 * (EDITOR_HEIGHT + 50));
+}
 
 class Lv2Ui : public ::testing::Test {
 protected:
@@ -238,6 +247,7 @@ TEST_F(Lv2Ui, ADragUpwardsRaisesTheValueWhereverItStarts) {
 // UI told 44.1 kHz looks as one told nothing (the plug-in's own starting
 // rate), one told 96 kHz draws another curve.
 TEST_F(Lv2Ui, TheResponseIsDrawnAtTheHostsSampleRate) {
+    movePointerAway();
     HostWindow second(xvfb->name(), EDITOR_WIDTH, EDITOR_HEIGHT, 0, EDITOR_HEIGHT + 50);
     HostWindow third(xvfb->name(), EDITOR_WIDTH, EDITOR_HEIGHT, 0, 2 * (EDITOR_HEIGHT + 50));
     HostWindow* windows[3] = {window.get(), &second, &third};
@@ -287,6 +297,75 @@ TEST_F(Lv2Ui, CleanupWithTheUiOpenLeavesNothingBehind) {
     EXPECT_EQ(gainKnobMismatches(otherWindow, 30), 0);
     descriptor->cleanup(other);
     EXPECT_EQ(otherWindow.childCount(), 0);
+}
+
+// The ports' host values for a set of normalised values in index order.
+std::vector<float> hostValuesOf(const float (&values)[4]) {
+    return {static_cast<float>(FilterHostUnits::gainToHost(values[0])),
+            static_cast<float>(FilterHostUnits::frequencyToHost(values[1])), values[2], values[3]};
+}
+
+void sendPorts(const LV2UI_Descriptor* descriptor, LV2UI_Handle ui,
+               const std::vector<float>& values) {
+    for (uint32_t port = 0; port < values.size(); ++port)
+        descriptor->port_event(ui, port, sizeof(float), 0, &values[port]);
+}
+
+// A host that applies a preset or restores a state changes several ports at
+// once, and its automation one port at a time, with no control of the window
+// touched: after idling, the window shows what a UI opened at those settings
+// shows, every pixel (the curve included).
+struct HostChange {
+    std::string name;
+    std::vector<float> ports;  // every parameter port's host value
+};
+
+std::vector<HostChange> hostChanges() {
+    std::vector<HostChange> changes;
+    for (int p = 1; p < FilterFactoryPresets::COUNT; ++p) {
+        const FilterFactoryPreset& preset = FilterFactoryPresets::presets()[p];
+        changes.push_back({std::string("preset ") + preset.name, hostValuesOf(preset.values)});
+    }
+    const float defaults[4] = {0.5f, 0.5f, 0.0f, 1.0f};
+    const float moved[4] = {0.85f, 0.9f, 1.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        float values[4] = {defaults[0], defaults[1], defaults[2], defaults[3]};
+        values[i] = moved[i];
+        changes.push_back({"port " + std::to_string(i) + " alone", hostValuesOf(values)});
+    }
+    return changes;
+}
+
+TEST_F(Lv2Ui, AHostsChangesRedrawTheWholeWindow) {
+    movePointerAway();
+    HostWindow freshWindow(xvfb->name(), EDITOR_WIDTH, EDITOR_HEIGHT, 0, EDITOR_HEIGHT + 50);
+    auto settle = [&](LV2UI_Handle ui) {
+        for (int round = 0; round < 6; ++round) {
+            idle(ui);
+            sleepMs(25);
+        }
+    };
+    for (const HostChange& change : hostChanges()) {
+        LV2UI_Widget widget = nullptr;
+        LV2UI_Handle shown = open(*window, &widget);
+        ASSERT_NE(shown, nullptr);
+        settle(shown);
+        sendPorts(descriptor, shown, change.ports);
+        settle(shown);
+        const Picture changed = window->capture(EDITOR_WIDTH, EDITOR_HEIGHT);
+
+        LV2UI_Widget freshWidget = nullptr;
+        LV2UI_Handle fresh = open(freshWindow, &freshWidget);
+        ASSERT_NE(fresh, nullptr);
+        sendPorts(descriptor, fresh, change.ports);
+        settle(fresh);
+        const Picture expected = freshWindow.capture(EDITOR_WIDTH, EDITOR_HEIGHT);
+        descriptor->cleanup(fresh);
+        descriptor->cleanup(shown);
+        EXPECT_EQ(countMismatches(expected, changed, 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT, 0), 0)
+            << change.name << ": "
+            << describeFirstMismatch(expected, changed, 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT, 0);
+    }
 }
 
 }  // namespace

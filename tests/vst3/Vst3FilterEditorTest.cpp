@@ -8,10 +8,13 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
+#include "EditorPicture.h"
 #include "EditorWait.h"
 #include "EventLoopTimer.h"
 #include "HostWindow.h"
+#include "VodrinFilter.h"
 #include "Vst3Instance.h"
 #include "XvfbDisplay.h"
 
@@ -200,6 +203,85 @@ TEST_F(Vst3FilterEditor, AHostValueMovesTheEditorsValueToo) {
     ASSERT_EQ(kResultOk, filter->controller()->setParamNormalized(ACTIVE_ID, 0.0));
     frame.pump(100);
     EXPECT_EQ(0.0, filter->controller()->getParamNormalized(ACTIVE_ID));
+}
+
+// The filter's state at given parameter values, as the plug-in saves it.
+std::vector<uint8_t> stateAt(const float (&values)[4]) {
+    std::unique_ptr<QNEffect> effect(createQNEffect(2, 0));
+    for (int32_t i = 0; i < 4; ++i) effect->setParameter(i, values[i], false, false);
+    std::vector<uint8_t> state(static_cast<size_t>(effect->getStateSize()));
+    effect->saveState(state.data());
+    return state;
+}
+
+constexpr int EDITOR_WIDTH = 456;
+constexpr int EDITOR_HEIGHT = 196;
+
+// What a view of a fresh instance given this state shows.
+Picture freshViewOf(const std::shared_ptr<Vst3Module>& module, const std::vector<uint8_t>& state) {
+    Vst3Instance fresh(module);
+    if (fresh.restoreComponentState(state) != kResultOk) return Picture();
+    HostWindow freshWindow(xvfb->name(), 800, 600, 0, 650);
+    IPlugView* freshView = fresh.controller()->createView("editor");
+    if (freshView == nullptr) return Picture();
+    PlugFrame freshFrame;
+    freshView->setFrame(&freshFrame);
+    Picture picture;
+    if (freshView->attached(freshWindow.handle(), kPlatformTypeX11EmbedWindowID) == kResultOk) {
+        freshFrame.pump(150);
+        picture = freshWindow.capture(EDITOR_WIDTH, EDITOR_HEIGHT);
+        freshView->removed();
+    }
+    freshView->setFrame(nullptr);
+    freshView->release();
+    return picture;
+}
+
+// The pointer away from every editor (between the test's windows), so that no
+// read-out shows.
+void movePointerAway() {
+    XTestPointer pointer(xvfb->name());
+    if (pointer.usable()) pointer.moveTo(400, 625);
+}
+
+// A host loading a project hands the component its state and the controller
+// the same, and its automation moves one parameter at a time, no control
+// touched: once idled, the window shows what a view opened at those settings
+// shows, every pixel (the curve included).
+TEST_F(Vst3FilterEditor, RestoringAStateRedrawsTheWholeWindow) {
+    movePointerAway();
+    ASSERT_EQ(kResultOk, attach());
+    frame.pump(150);
+    const std::vector<uint8_t> state = stateAt({0.8f, 0.3f, 1.0f, 1.0f});
+    ASSERT_EQ(kResultOk, filter->restoreComponentState(state));
+    frame.pump(150);
+    const Picture shown = window->capture(EDITOR_WIDTH, EDITOR_HEIGHT);
+    const Picture expected = freshViewOf(module, state);
+    ASSERT_EQ(expected.width, EDITOR_WIDTH);
+    EXPECT_EQ(countMismatches(expected, shown, 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT, 0), 0)
+        << describeFirstMismatch(expected, shown, 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT, 0);
+}
+
+TEST_F(Vst3FilterEditor, AutomatingEachParameterAloneRedrawsTheWholeWindow) {
+    movePointerAway();
+    ASSERT_EQ(kResultOk, attach());
+    const std::vector<ParameterInfo> parameters = filter->parameters();
+    const float defaults[4] = {0.5f, 0.5f, 0.0f, 1.0f};
+    const float moved[4] = {0.85f, 0.9f, 1.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        float values[4] = {defaults[0], defaults[1], defaults[2], defaults[3]};
+        values[i] = moved[i];
+        ASSERT_EQ(kResultOk, filter->restoreComponentState(stateAt(defaults)));
+        frame.pump(100);
+        ASSERT_EQ(kResultOk, filter->controller()->setParamNormalized(parameters[i].id, moved[i]));
+        frame.pump(150);
+        const Picture shown = window->capture(EDITOR_WIDTH, EDITOR_HEIGHT);
+        const Picture expected = freshViewOf(module, stateAt(values));
+        ASSERT_EQ(expected.width, EDITOR_WIDTH);
+        EXPECT_EQ(countMismatches(expected, shown, 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT, 0), 0)
+            << "parameter " << i << ": "
+            << describeFirstMismatch(expected, shown, 0, 0, EDITOR_WIDTH, EDITOR_HEIGHT, 0);
+    }
 }
 
 }  // namespace

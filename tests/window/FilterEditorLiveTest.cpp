@@ -175,6 +175,29 @@ INSTANTIATE_TEST_SUITE_P(
                       CurveCase{"EqFreqX10", 2, 1.0f}, CurveCase{"Active", 3, 0.0f}),
     [](const ::testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
 
+// A window system redraws what a menu or another window uncovered, often a
+// strip of the panel, in the same event pump as the idle that found the
+// settings changed: the rest of the panel must still follow the change.
+TEST_F(WindowFilterEditorLive, TheCurveFollowsAChangeWhenAnExposeCoversPartOfIt) {
+    idle();
+    pictureOf(frame());
+    effect->setParameter(2, 1.0f, false, false);  // a preset turning "EQ Freq x10" on
+    effect->setParameter(0, 0.8f, false, false);
+    editor.getResponseView()->refresh();
+    const CRect panel = VodrinFilterEditor::responsePanelRect();
+    frame().drawRect(nullptr, CRect(panel.left, panel.top, panel.left + 40, panel.top + 12));
+    idle();
+    const Picture shown = pictureOf(frame(), false);
+
+    std::unique_ptr<QNEffect> freshEffect(createQNEffect(2, 0));
+    freshEffect->setParameter(2, 1.0f, false, false);
+    freshEffect->setParameter(0, 0.8f, false, false);
+    VodrinFilterEditor fresh(freshEffect.get(), 1.0);
+    ASSERT_TRUE(fresh.open(OFFSCREEN_WINDOW));
+    const Picture expected = pictureOf(*fresh.getFrame());
+    EXPECT_EQ(differingPixels(expected, shown, panel), 0);
+}
+
 // The brightest curve pixel of a column lies where the response puts it.
 TEST_F(WindowFilterEditorLive, TheCurveLiesAtTheResponseOfTheSettings) {
     effect->setParameter(0, 0.0f, false, false);  // lows up by 6 dB
@@ -258,5 +281,64 @@ TEST(WindowFilterEditorAt2x, ClicksAnswerAtTheScaledPlaces) {
     EXPECT_EQ(effect->getParameter(2), 1.0f);
     editor.getFrame()->setPointerSource(nullptr);
 }
+
+// The curve panel's axis labels, at every scale: grey text right of the 100,
+// 1k and 10k lines at the bottom and above the +6 and -6 dB lines at the left,
+// and none where no label belongs (right of the unlabelled 200 Hz line).
+struct LabelCase {
+    const char* name;
+    double scale;
+};
+
+class WindowFilterEditorLabels : public ::testing::TestWithParam<LabelCase> {};
+
+// Pixels of label grey (red, green and blue alike, brighter than the grid)
+// inside a box given in units, at the picture's scale.
+int labelPixels(const Picture& picture, double scale, double left, double top, double right,
+                double bottom) {
+    int count = 0;
+    for (int y = static_cast<int>(top * scale); y < static_cast<int>(bottom * scale); ++y)
+        for (int x = static_cast<int>(left * scale); x < static_cast<int>(right * scale); ++x) {
+            const uint32_t p = picture.at(x, y);
+            const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            if (r > 60 && std::abs(r - g) < 12 && std::abs(r - b) < 12) ++count;
+        }
+    return count;
+}
+
+TEST_P(WindowFilterEditorLabels, LabelTheDecadesAndTheDbLines) {
+    std::unique_ptr<QNEffect> effect(createQNEffect(2, 0));
+    effect->setParameter(3, 0.0f, false, false);  // off: a flat curve, clear of the labels
+    VodrinFilterEditor editor(effect.get(), GetParam().scale);
+    ASSERT_TRUE(editor.open(OFFSCREEN_WINDOW));
+    const Picture shown = pictureOf(*editor.getFrame());
+    const VodrinFilterResponseView* view = editor.getResponseView();
+    ASSERT_NE(view, nullptr);
+    const CRect plot = view->getPlotArea();
+    const double scale = GetParam().scale;
+    auto belowRightOf = [&](double frequency) {
+        const double x = std::floor(view->xForFrequency(frequency)) + 1;
+        return labelPixels(shown, scale, x, plot.bottom - 10, x + 9, plot.bottom - 1);
+    };
+    auto aboveLine = [&](double db) {
+        const double y = std::floor(view->yForDb(db));
+        return labelPixels(shown, scale, plot.left + 1, y - 9, plot.left + 10, y - 1);
+    };
+    const int minimum = static_cast<int>(4 * scale * scale);
+    const int seen[6] = {belowRightOf(100.0), belowRightOf(1000.0), belowRightOf(10000.0),
+                         aboveLine(6.0),      aboveLine(-6.0),      belowRightOf(200.0)};
+    EXPECT_TRUE(seen[0] >= minimum && seen[1] >= minimum && seen[2] >= minimum &&
+                seen[3] >= minimum && seen[4] >= minimum && seen[5] == 0)
+        << "100: " << seen[0] << ", 1k: " << seen[1] << ", 10k: " << seen[2] << ", +6: " << seen[3]
+        << ", -6: " << seen[4] << ", 200 (none): " << seen[5] << " (at least " << minimum << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, WindowFilterEditorLabels,
+                         ::testing::Values(LabelCase{"At1x", 1.0}, LabelCase{"At1_5x", 1.5},
+                                           LabelCase{"At2x", 2.0}),
+                         [](const ::testing::TestParamInfo<LabelCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

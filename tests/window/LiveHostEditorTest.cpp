@@ -195,6 +195,28 @@ INSTANTIATE_TEST_SUITE_P(Window, WindowLiveHostCurve,
                              return std::string(info.param.name);
                          });
 
+// A host restoring a saved state changes every parameter in one go, no
+// control touched: once idled, the whole window is what an editor opened at
+// those settings shows, the curve included.
+TEST_F(WindowLiveHostEditor, RestoringAStateRedrawsTheWholeWindow) {
+    ASSERT_EQ(plugin->dispatch(effEditOpen, 0, 0, window->handle()), 1);
+    float start[4];
+    values(start);
+    Reference old(start, nullptr);
+    const VSTGUI::CRect whole(0, 0, EDITOR_WIDTH, EDITOR_HEIGHT);
+    ASSERT_TRUE(idleUntil([&] { return areaMismatches(old, whole) == 0; }));
+
+    std::unique_ptr<Instance> saved = startInstance();
+    const float settings[4] = {0.8f, 0.3f, 1.0f, 1.0f};
+    for (VstInt32 i = 0; i < 4; ++i) saved->set(i, settings[i]);
+    ASSERT_EQ(plugin->setChunk(saved->chunk()), 1);
+    float restored[4];
+    values(restored);
+    Reference expected(restored, nullptr);
+    EXPECT_TRUE(idleUntil([&] { return areaMismatches(expected, whole) == 0; }))
+        << areaMismatches(expected, whole) << " pixels differ";
+}
+
 TEST_F(WindowLiveHostEditor, AtTwoTimesTheWindowIsTwiceTheSizeAndAnswersAtTheScaledPlaces) {
     // The editor, and with it its scale, is made when the host first asks
     // for the window.

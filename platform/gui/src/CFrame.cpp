@@ -53,6 +53,15 @@ CFrame::~CFrame() {
     delete backend;
 }
 
+namespace {
+
+bool covers(const CRect& outer, const CRect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
+}  // namespace
+
 void CFrame::drawAll(CDrawContext* context, const CRect& area) {
     if (context == nullptr) return;
     CRect clip = area;
@@ -62,21 +71,23 @@ void CFrame::drawAll(CDrawContext* context, const CRect& area) {
     context->setClipRect(clip);
     drawBackgroundRect(context, clip);
     std::vector<CView*> views = children->views;
+    // A view drawn only in part (an expose of a strip of it) stays dirty, so
+    // that the next idle draws the rest of it too.
+    auto drawClipped = [&](CView* view) {
+        const bool stillDirty = view->isDirty() && !covers(clip, view->getViewSize());
+        view->drawRect(context, clip);
+        view->setDirty(stillDirty);
+    };
     for (CView* view : views) {
         if (view == pModalView || !view->getViewSize().rectOverlap(clip)) continue;
-        view->drawRect(context, clip);
-        view->setDirty(false);
+        drawClipped(view);
     }
     for (CView* overlay : overlays) {
         if (!overlay->getViewSize().rectOverlap(clip)) continue;
-        overlay->drawRect(context, clip);
-        overlay->setDirty(false);
+        drawClipped(overlay);
     }
     // The modal view lies over everything.
-    if (pModalView && pModalView->getViewSize().rectOverlap(clip)) {
-        pModalView->drawRect(context, clip);
-        pModalView->setDirty(false);
-    }
+    if (pModalView && pModalView->getViewSize().rectOverlap(clip)) drawClipped(pModalView);
     context->setClipRect(previousClip);
 }
 
