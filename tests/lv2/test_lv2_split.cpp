@@ -12,6 +12,7 @@
 #include <lv2/urid/urid.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -86,7 +87,8 @@ std::vector<std::string> guiSymbols(const std::string& binary) {
     for (const std::string& line : lines(output("nm -D --undefined-only '" + binary + "'"))) {
         const size_t space = line.find_last_of(' ');
         const std::string symbol = space == std::string::npos ? line : line.substr(space + 1);
-        const bool x11 = symbol.size() > 1 && symbol[0] == 'X' && std::isupper(symbol[1]);
+        const bool x11 = symbol.size() > 1 && symbol[0] == 'X' &&
+                         std::isupper(static_cast<unsigned char>(symbol[1])) != 0;
         const bool cairo = symbol.rfind("cairo_", 0) == 0 || symbol.rfind("pixman_", 0) == 0;
         if (x11 || cairo) gui.push_back(symbol);
     }
