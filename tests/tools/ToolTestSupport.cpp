@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,55 @@ ProcessResult runRender(const std::vector<std::string>& arguments,
     }
     result.exitCode = exitCodeOf(status);
     result.out = slurp(outPath);
+    result.err = slurp(errPath);
+    return result;
+}
+
+ProcessResult runRenderPiped(const std::vector<std::string>& arguments, const std::string& input,
+                             const std::string& workingDirectory) {
+    TempDir capture;
+    const std::string errPath = capture.file("stderr");
+    std::vector<std::string> argv{renderTool()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    int toChild[2], fromChild[2];
+    ProcessResult result;
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe failed";
+        return result;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err < 0 || dup2(toChild[0], 0) < 0 || dup2(fromChild[1], 1) < 0 || dup2(err, 2) < 0)
+            _exit(126);
+        if (!workingDirectory.empty() && chdir(workingDirectory.c_str()) != 0) _exit(126);
+        execTool(argv);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    // The tool may stop reading early; its refusal is what the test looks at.
+    std::thread feeder([&] {
+        const sighandler_t previous = std::signal(SIGPIPE, SIG_IGN);
+        for (size_t done = 0; done < input.size();) {
+            const ssize_t wrote = write(toChild[1], input.data() + done, input.size() - done);
+            if (wrote <= 0) break;
+            done += static_cast<size_t>(wrote);
+        }
+        close(toChild[1]);
+        std::signal(SIGPIPE, previous);
+    });
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = read(fromChild[0], buffer, sizeof buffer)) > 0)
+        result.out.append(buffer, static_cast<size_t>(got));
+    close(fromChild[0]);
+    feeder.join();
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
+        ADD_FAILURE() << "cannot run " << renderTool();
+        return result;
+    }
+    result.exitCode = exitCodeOf(status);
     result.err = slurp(errPath);
     return result;
 }

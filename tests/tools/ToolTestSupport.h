@@ -53,6 +53,11 @@ public:
 ProcessResult runRender(const std::vector<std::string>& arguments,
                         const std::string& workingDirectory = "");
 
+// Runs vodrin-render with `input` fed to its standard input through a pipe
+// and its standard output read through another pipe (the bytes in `out`).
+ProcessResult runRenderPiped(const std::vector<std::string>& arguments, const std::string& input,
+                             const std::string& workingDirectory = "");
+
 // Runs vodrin-render with stdout and stderr on a pseudo-terminal `columns`
 // wide (0: the system's default, which reports no width); answers the exit
 // code and everything the terminal showed.

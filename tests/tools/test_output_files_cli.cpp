@@ -208,7 +208,7 @@ TEST_P(ToolsInterruptedRender, LeavesNoPartOfItsOutput) {
     // Interrupted once the render has written into its temporary file.
     auto midway = [&] {
         for (const std::string& name : tooltest::listDirectory(dir.path()))
-            if (name.rfind(".out.wav-", 0) == 0 &&
+            if (name.rfind(".out.wav.vodrin-", 0) == 0 &&
                 std::filesystem::file_size(dir.file(name)) > 4096)
                 return true;
         return false;

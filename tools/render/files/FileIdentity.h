@@ -4,7 +4,7 @@
 // one file. Files are told apart by identity (device and inode), not by
 // name, so "./in.wav", a hard link and a symbolic link all count as in.wav.
 // An output that does not exist yet is known by its folder's identity and
-// its name.
+// its name; "-" is standard input as a read and standard output as a write.
 #pragma once
 
 #include <string>

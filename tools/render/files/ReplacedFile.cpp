@@ -2,17 +2,16 @@
 #include "ReplacedFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "HostError.h"
+#include "OutputLinks.h"
+#include "StandardOutput.h"
+#include "TemporaryFiles.h"
 
 namespace vodrin::render {
 
@@ -20,67 +19,33 @@ using vodrin::host::HostError;
 
 namespace {
 
-// Temporary files alive now, in fixed storage the signal handler can read
-// without allocating or locking.
-constexpr int kSlots = 32;
-constexpr size_t kPathBytes = 4096;
-char gTemporaryPaths[kSlots][kPathBytes];
-std::atomic<bool> gSlotInUse[kSlots];
-std::once_flag gHandlersInstalled;
-
-const int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-extern "C" void removeTemporariesAndDie(int signal) {
-    for (int slot = 0; slot < kSlots; ++slot)
-        if (gSlotInUse[slot].load()) unlink(gTemporaryPaths[slot]);
-    // Die of the same signal, so the caller sees how the command ended.
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    sigaction(signal, &standard, nullptr);
-    raise(signal);
-}
-
-void installHandlers() {
-    for (int signal : kCleanedSignals) {
-        struct sigaction previous {};
-        sigaction(signal, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN) continue;  // as under nohup: stay ignored
-        struct sigaction action {};
-        action.sa_handler = removeTemporariesAndDie;
-        sigemptyset(&action.sa_mask);
-        for (int blocked : kCleanedSignals) sigaddset(&action.sa_mask, blocked);
-        sigaction(signal, &action, nullptr);
-    }
-}
-
-// A free slot holding `pattern`, or -1 when all are taken.
-int claimSlot(const std::string& pattern) {
-    if (pattern.size() >= kPathBytes) return -1;
-    for (int slot = 0; slot < kSlots; ++slot) {
-        bool expected = false;
-        if (gSlotInUse[slot].compare_exchange_strong(expected, true)) {
-            std::memcpy(gTemporaryPaths[slot], pattern.c_str(), pattern.size() + 1);
-            return slot;
-        }
-    }
-    return -1;
-}
-
-void releaseSlot(int slot) {
-    if (slot >= 0) gSlotInUse[slot].store(false);
-}
-
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return "";
     return path.substr(0, slash + 1);
 }
 
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 mode_t newFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// Writes all of `bytes` to `fd`, through short writes and interruptions.
+bool writeAll(int fd, const char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = write(fd, bytes, size);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        bytes += wrote;
+        size -= static_cast<size_t>(wrote);
+    }
+    return true;
 }
 
 }  // namespace
@@ -90,56 +55,100 @@ std::string cannotWrite(const std::string& path, int error) {
 }
 
 ReplacedFile::ReplacedFile(const std::string& path) : path_(path), target_(path) {
-    std::call_once(gHandlersInstalled, installHandlers);
-    struct stat existing {};
-    if (lstat(path.c_str(), &existing) == 0 && S_ISLNK(existing.st_mode)) {
-        // Through a link the file it points to is replaced, not the link.
-        if (char* resolved = realpath(path.c_str(), nullptr)) {
-            target_ = resolved;
-            std::free(resolved);
+    std::string folder, name;
+    if (namesStandardStream(path)) {
+        claimStandardOutput();
+        stream_ = true;
+        toStandardOutput_ = true;
+        name = "stdout";
+    } else {
+        target_ = followOutputLinks(path);
+        name = nameOf(target_);
+        struct stat existing {};
+        const bool exists = stat(target_.c_str(), &existing) == 0;
+        if (name.empty() || name == "." || name == ".." || (exists && S_ISDIR(existing.st_mode)))
+            throw HostError(cannotWrite(path, EISDIR));
+        if (exists && (S_ISBLK(existing.st_mode) || S_ISSOCK(existing.st_mode)))
+            throw HostError("cannot write " + path + ": it is a " +
+                            (S_ISBLK(existing.st_mode) ? "block device" : "socket") +
+                            "; outputs are files, FIFOs, character devices or - (standard output)");
+        struct stat link {};
+        throughKernelLink_ = lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+        stream_ = throughKernelLink_ ||
+                  (exists && (S_ISFIFO(existing.st_mode) || S_ISCHR(existing.st_mode)));
+        // Standard output by another name (/dev/stdout, /dev/fd/1) is standard output.
+        struct stat standard {};
+        if (stream_ && exists && fstat(STDOUT_FILENO, &standard) == 0 &&
+            standard.st_dev == existing.st_dev && standard.st_ino == existing.st_ino) {
+            claimStandardOutput();
+            toStandardOutput_ = true;
         }
     }
-    const size_t slash = target_.find_last_of('/');
-    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    if (name.empty() || name == "." || name == ".." ||
-        (stat(target_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)))
-        throw HostError(cannotWrite(path, EISDIR));
-    std::string pattern = folderOf(target_) + "." + name + "-XXXXXX";
-    // The name is made in the signal handler's own slot, so no signal misses it.
-    slot_ = claimSlot(pattern);
-    char* made = slot_ >= 0 ? gTemporaryPaths[slot_] : pattern.data();
-    const int fd = mkstemp(made);
-    if (fd < 0) {
-        const int error = errno;
-        releaseSlot(slot_);
-        slot_ = -1;
-        throw HostError(cannotWrite(path, error));
-    }
-    close(fd);
-    temporary_ = made;
+    folder = stream_ ? temporaryFolder() : folderOf(target_);
+    removeStaleTemporaries(folder);
+    temporary_ = std::make_unique<TemporaryFile>(folder, name, path);
 }
 
-ReplacedFile::~ReplacedFile() {
-    if (!committed_) unlink(temporary_.c_str());
-    releaseSlot(slot_);
+ReplacedFile::~ReplacedFile() = default;
+
+const std::string& ReplacedFile::temporaryPath() const {
+    return temporary_->path();
 }
 
 void ReplacedFile::commit() {
     if (committed_) return;
+    if (stream_)
+        copyIntoStream();
+    else
+        renameIntoPlace();
+    committed_ = true;
+}
+
+void ReplacedFile::renameIntoPlace() {
     struct stat existing {};
     const mode_t mode =
         stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
-    const int fd = open(temporary_.c_str(), O_RDONLY);
+    const int fd = open(temporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw HostError(cannotWrite(path_, errno));
     const bool synced = fchmod(fd, mode) == 0 && fsync(fd) == 0;
     const int syncError = errno;
     close(fd);
     if (!synced) throw HostError(cannotWrite(path_, syncError));
-    if (rename(temporary_.c_str(), target_.c_str()) != 0)
+    // Checked again at the last moment: what took the name meanwhile is not replaced
+    // unless it is a plain file.
+    if (lstat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        throw HostError("cannot write " + path_ + ": it is no longer a regular file");
+    if (rename(temporaryPath().c_str(), target_.c_str()) != 0)
         throw HostError(cannotWrite(path_, errno));
-    committed_ = true;
-    releaseSlot(slot_);
-    slot_ = -1;
+    temporary_->keep();
+}
+
+void ReplacedFile::copyIntoStream() {
+    const bool standardOutput = toStandardOutput_;
+    const int out = standardOutput ? claimStandardOutput()
+                                   : open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (out < 0) throw HostError(cannotWrite(path_, errno));
+    struct stat info {};
+    const bool known = fstat(out, &info) == 0;
+    if (!standardOutput && !throughKernelLink_ && (!known || S_ISREG(info.st_mode))) {
+        close(out);
+        throw HostError("cannot write " + path_ + ": it is no longer a FIFO or device");
+    }
+    // A file reached as /dev/stdout is written whole, as the shell's ">" would.
+    if (throughKernelLink_ && known && S_ISREG(info.st_mode)) (void)!ftruncate(out, 0);
+    const int in = open(temporaryPath().c_str(), O_RDONLY | O_CLOEXEC);
+    int error = in < 0 ? errno : 0;
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) break;
+        if (!writeAll(out, buffer, static_cast<size_t>(got))) error = errno ? errno : EIO;
+    }
+    if (in >= 0) close(in);
+    if (!standardOutput && close(out) != 0 && error == 0) error = errno;
+    if (error != 0) throw HostError(cannotWrite(path_, error));
 }
 
 }  // namespace vodrin::render

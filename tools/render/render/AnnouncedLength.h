@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 namespace vodrin::render {
 
-// Frames announced by the header of the WAV (RIFF) or AIFF file at `path`,
-// given libsndfile's format word for it; -1 when the file is of another kind
+// Frames announced by the header of the WAV (RIFF) or AIFF file open at
+// `fd` (read from its start, its offset left alone), given libsndfile's
+// format word for it; -1 when the file is of another kind
 // or its header does not say (a length left open by a streaming writer).
-int64_t announcedFrames(const std::string& path, int format);
+int64_t announcedFrames(int fd, int format);
 
 }  // namespace vodrin::render

@@ -3,7 +3,9 @@
 
 #include "AnnouncedLength.h"
 #include "HostError.h"
+#include "InputFile.h"
 #include "ReplacedFile.h"
+#include "StandardOutput.h"
 
 namespace vodrin::render {
 
@@ -44,20 +46,23 @@ std::string soundFileReason(const char* message) {
     return text.empty() ? "unknown error" : text;
 }
 
-AudioFileReader::AudioFileReader(const std::string& path) : path_(path) {
+AudioFileReader::AudioFileReader(const std::string& path)
+    : path_(namesStandardStream(path) ? "standard input" : path),
+      input_(std::make_unique<InputFile>(path, "audio file")) {
     SF_INFO info{};
-    file_ = sf_open(path.c_str(), SFM_READ, &info);
+    file_ = sf_open_fd(input_->descriptor(), SFM_READ, &info, SF_FALSE);
     if (!file_)
-        throw HostError("cannot read audio file " + path + ": " +
+        throw HostError("cannot read audio file " + path_ + ": " +
                         soundFileReason(sf_strerror(nullptr)));
     if (info.channels < 1 || info.samplerate < 1 || info.frames < 0) {
         sf_close(file_);
         file_ = nullptr;
-        throw HostError("audio file " + path + " has no usable channels or sample rate");
+        throw HostError("audio file " + path_ + " has no usable channels or sample rate");
     }
-    format_ =
-        AudioFormat{info.format, info.channels, info.samplerate, static_cast<int64_t>(info.frames)};
-    announced_ = vodrin::render::announcedFrames(path, info.format);
+    // FLAC without a length in its header (an empty one among them) reads as the largest count.
+    const int64_t frames = info.frames == SF_COUNT_MAX ? -1 : static_cast<int64_t>(info.frames);
+    format_ = AudioFormat{info.format, info.channels, info.samplerate, frames};
+    announced_ = vodrin::render::announcedFrames(input_->descriptor(), info.format);
 }
 
 AudioFileReader::~AudioFileReader() {
@@ -70,20 +75,28 @@ void AudioFileReader::checkRead() {
                         soundFileReason(sf_strerror(file_)));
 }
 
-int64_t AudioFileReader::read(float* interleaved, int64_t frames) {
-    const sf_count_t got = sf_readf_float(file_, interleaved, frames);
+int64_t AudioFileReader::checkedCount(int64_t got, int64_t wanted) {
     checkRead();
+    framesRead_ += got;
+    // The end of the data must be where the file said it would be: a file that
+    // shrinks while it is read ends early without an error of its own.
+    if (got < wanted && format_.frames >= 0 && framesRead_ < format_.frames)
+        throw HostError("the input audio " + path_ + " ended after " + std::to_string(framesRead_) +
+                        " of the " + std::to_string(format_.frames) +
+                        " frames it held when opened (did it change while it was read?)");
     return got;
+}
+
+int64_t AudioFileReader::read(float* interleaved, int64_t frames) {
+    return checkedCount(sf_readf_float(file_, interleaved, frames), frames);
 }
 
 int64_t AudioFileReader::read(double* interleaved, int64_t frames) {
-    const sf_count_t got = sf_readf_double(file_, interleaved, frames);
-    checkRead();
-    return got;
+    return checkedCount(sf_readf_double(file_, interleaved, frames), frames);
 }
 
 AudioFileWriter::AudioFileWriter(ReplacedFile& target, int format, int channels, int sampleRate)
-    : target_(target) {
+    : target_(target), container_(format & SF_FORMAT_TYPEMASK) {
     SF_INFO info{};
     info.format = format;
     info.channels = channels;
@@ -104,16 +117,28 @@ AudioFileWriter::~AudioFileWriter() {
     if (file_) sf_close(file_);
 }
 
+void AudioFileWriter::checkWritten(int64_t wrote, int64_t frames) {
+    if (wrote == frames) {
+        framesWritten_ += frames;
+        return;
+    }
+    // Encoders that refuse samples (FLAC does) leave libsndfile's error unset.
+    const std::string reason = sf_error(file_) != SF_ERR_NO_ERROR
+                                   ? soundFileReason(sf_strerror(file_))
+                                   : "the " + describeFormat(container_) + " encoder took " +
+                                         std::to_string(wrote) + " of " + std::to_string(frames) +
+                                         " frames";
+    throw HostError("cannot write " + target_.path() + ": " + reason);
+}
+
 void AudioFileWriter::write(const float* interleaved, int64_t frames) {
-    if (!file_ || sf_writef_float(file_, interleaved, frames) != frames)
-        throw HostError("cannot write " + target_.path() + ": " +
-                        soundFileReason(sf_strerror(file_)));
+    if (!file_) throw HostError("cannot write " + target_.path() + ": the file is closed");
+    checkWritten(sf_writef_float(file_, interleaved, frames), frames);
 }
 
 void AudioFileWriter::write(const double* interleaved, int64_t frames) {
-    if (!file_ || sf_writef_double(file_, interleaved, frames) != frames)
-        throw HostError("cannot write " + target_.path() + ": " +
-                        soundFileReason(sf_strerror(file_)));
+    if (!file_) throw HostError("cannot write " + target_.path() + ": the file is closed");
+    checkWritten(sf_writef_double(file_, interleaved, frames), frames);
 }
 
 void AudioFileWriter::close() {
@@ -123,6 +148,10 @@ void AudioFileWriter::close() {
 
 void AudioFileWriter::finish() {
     if (!file_) return;
+    // libsndfile starts FLAC and MP3 streams with the first samples, so with
+    // none it would leave an empty file, which is no FLAC or MP3 file at all.
+    if (framesWritten_ == 0 && (container_ == SF_FORMAT_FLAC || container_ == SF_FORMAT_MPEG))
+        sf_command(file_, SFC_UPDATE_HEADER_NOW, nullptr, 0);
     sf_write_sync(file_);
     const int error = sf_close(file_);
     file_ = nullptr;

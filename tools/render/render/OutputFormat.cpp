@@ -59,10 +59,29 @@ std::string containerList() {
     return list;
 }
 
+// Plain samples, which any container that takes them stores as they are; a
+// codec (MP3, Vorbis) belongs to its own container whatever libsndfile's
+// format check says (it passes WAV with MP3 data, which it cannot write).
+bool plainSamples(int subtype) {
+    switch (subtype) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int withSubtype(const Container& container, int sourceFormat) {
     const int subtype = sourceFormat & SF_FORMAT_SUBMASK;
     if ((sourceFormat & SF_FORMAT_TYPEMASK) == container.major) return sourceFormat;
-    if (writable(container.major | subtype)) return container.major | subtype;
+    if (plainSamples(subtype) && writable(container.major | subtype))
+        return container.major | subtype;
     return container.major | container.defaultSubtype;
 }
 
@@ -89,7 +108,8 @@ int outputFormatFor(const std::string& output, const std::string& requested, int
                              containerList());
         return withSubtype(*container, sourceFormat);
     }
-    const std::string extension = extensionOf(output);
+    // Standard output has no extension to go by: WAV, the format every player takes.
+    const std::string extension = output == "-" ? "wav" : extensionOf(output);
     if (extension.empty()) return sourceFormat;
     const Container* container = find(extension);
     if (!container || containerNamed(extension) == 0)

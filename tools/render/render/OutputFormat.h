@@ -19,7 +19,8 @@ std::vector<std::string> writableContainers();
 
 // The format to write `output` in. `requested` is --format (may be empty);
 // `sourceFormat` is the input's format word (the demo's when there is no
-// input). A name without an extension keeps the source's container. Throws
+// input). A name without an extension keeps the source's container;
+// standard output ("-") is WAV. Throws
 // UsageError for a --format or an extension that cannot be written.
 int outputFormatFor(const std::string& output, const std::string& requested, int sourceFormat);
 

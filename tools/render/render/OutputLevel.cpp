@@ -27,10 +27,7 @@ void LevelMeterSink::meterAndPass(const Sample* interleaved, int64_t frames) {
     }
     for (size_t i = 0; i < count; ++i) {
         const double magnitude = std::fabs(static_cast<double>(samples[i]));
-        if (!std::isfinite(magnitude)) {
-            ++report_.notFinite;
-            continue;
-        }
+        if (!std::isfinite(magnitude)) continue;
         if (magnitude > report_.peak) report_.peak = magnitude;
         if (magnitude >= 1.0) ++report_.atOrAboveFullScale;
     }
@@ -66,12 +63,6 @@ std::vector<std::string> clippingWarnings(const LevelReport& report, bool clippe
         const double gain = std::floor((-peakDbfs(report.peak) - 0.1) * 10.0) / 10.0;
         std::snprintf(line, sizeof line, "; --gain %.1f keeps it below", gain);
         lines.push_back(text + line);
-    }
-    if (report.notFinite > 0) {
-        std::snprintf(line, sizeof line,
-                      "warning: the plug-in produced %lld NaN or infinite sample(s)",
-                      static_cast<long long>(report.notFinite));
-        lines.push_back(line);
     }
     return lines;
 }

@@ -15,7 +15,6 @@ namespace vodrin::render {
 struct LevelReport {
     double peak = 0.0;               // largest magnitude written
     int64_t atOrAboveFullScale = 0;  // samples with a magnitude of 1.0 or more
-    int64_t notFinite = 0;           // NaN or infinity
 };
 
 class LevelMeterSink : public FrameSink {
@@ -41,8 +40,8 @@ private:
 double peakDbfs(double peak);
 
 // The warnings printed after a render whose output reached full scale (how
-// many samples, the peak in dBFS, what the file holds) or was not finite;
-// none when neither happened.
+// many samples, the peak in dBFS, what the file holds); none when it did not.
+// NaN and infinity are not measured here: FiniteSampleSink deals with them.
 std::vector<std::string> clippingWarnings(const LevelReport& report, bool clippedByFormat,
                                           const std::string& formatWords);
 

@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "DemoSignal.h"
 #include "FileIdentity.h"
+#include "FiniteSamples.h"
 #include "HostError.h"
 #include "OutputFormat.h"
 #include "OutputLevel.h"
@@ -60,7 +61,7 @@ void checkFiles(const RenderOptions& options, const std::string& pluginPath,
 std::unique_ptr<AudioFileReader> openInput(const std::string& path, bool allowTruncated) {
     auto reader = std::make_unique<AudioFileReader>(path);
     if (!reader->truncated()) return reader;
-    const std::string what = path + " ends before its header says: it announces " +
+    const std::string what = reader->name() + " ends before its header says: it announces " +
                              std::to_string(reader->announcedFrames()) +
                              " frames, the file holds " + std::to_string(reader->length());
     if (!allowTruncated)
@@ -77,12 +78,14 @@ std::string containerList() {
 
 std::string renderUsage() {
     return "Usage: vodrin-render [render] [OPTIONS] [INPUT]\n"
-           "Renders INPUT (a WAV, FLAC, AIFF or Ogg file) through the plug-in to the\n"
-           "-o file, in the container its extension names or --format gives\n"
+           "Renders INPUT (a WAV, FLAC, AIFF or Ogg file; - reads standard input)\n"
+           "through the plug-in to the -o file (- is standard output, as WAV unless\n"
+           "--format says), in the container its extension names or --format gives\n"
            "(" +
            containerList() +
            "), with the input's sample format, rate,\n"
-           "channel count and length. Without INPUT a built-in demo (noise bursts,\n"
+           "channel count and length. An input that is a pipe is read once, whole,\n"
+           "before the render. Without INPUT a built-in demo (noise bursts,\n"
            "then a sine sweep from 20 Hz to 20 kHz) is rendered, to demo.wav unless\n"
            "-o names another file.\n"
            "\n" +
@@ -95,7 +98,14 @@ std::string renderUsage() {
            "\n"
            "Files: no output may be a file the command reads (the input, the plug-in,\n"
            "the chunk) or another output. Each output is written under a temporary\n"
-           "name beside it and takes its name only when complete.\n"
+           "name beside it and takes its name only when complete; standard output, a\n"
+           "FIFO or a device is never replaced: the finished file is copied into it.\n"
+           "A symbolic link in a sticky, world-writable folder (/tmp) is followed\n"
+           "only when it is the user's or the folder owner's.\n"
+           "\n"
+           "NaN and infinity never reach the file: they are written as silence and\n"
+           "counted (the first one's frame and channel are named), or the render\n"
+           "fails with --refuse-non-finite.\n"
            "\n"
            "A render whose output reaches full scale says how many samples did and\n"
            "the peak level.\n";
@@ -157,16 +167,19 @@ int renderCommand(int argc, char** argv) {
     std::fflush(stdout);
 
     LevelReport level;
+    NonFiniteReport nonFinite;
     RenderResult result;
     if (!options.normalize) {
         AudioFileWriter writer(outputFile, outputFormat, source->channels(), rate);
-        LevelMeterSink meter(writer, source->channels(), std::pow(10.0, options.gainDb / 20.0));
+        FiniteSampleSink finite(writer, source->channels(), options.refuseNonFinite, output);
+        LevelMeterSink meter(finite, source->channels(), std::pow(10.0, options.gainDb / 20.0));
         ProgressBar bar(source->length(), source->sampleRate());
         result = renderStream(*plugin, map, *source, meter, settings,
                               [&](int64_t done) { bar.update(done); });
         bar.finish();
         writer.close();
         level = meter.report();
+        nonFinite = finite.report();
     } else {
         // The peak is known only at the end: render into a float scratch file
         // beside the output, then copy it over at the gain that peak asks for.
@@ -185,7 +198,8 @@ int renderCommand(int argc, char** argv) {
         }
         const double gainDb = level.peak > 0.0 ? options.normalizeDb - peakDbfs(level.peak) : 0.0;
         AudioFileWriter writer(outputFile, outputFormat, source->channels(), rate);
-        LevelMeterSink meter(writer, source->channels(), std::pow(10.0, gainDb / 20.0));
+        FiniteSampleSink finite(writer, source->channels(), options.refuseNonFinite, output);
+        LevelMeterSink meter(finite, source->channels(), std::pow(10.0, gainDb / 20.0));
         AudioFileReader rendered(scratch.temporaryPath());
         std::vector<double> frames(static_cast<size_t>(options.blockSize) *
                                    static_cast<size_t>(source->channels()));
@@ -194,6 +208,7 @@ int renderCommand(int argc, char** argv) {
         writer.close();
         std::printf("normalized: peak %.2f dBFS, %+.2f dB of gain\n", peakDbfs(level.peak), gainDb);
         level = meter.report();
+        nonFinite = finite.report();
     }
     plugin->suspend();
     saveChunk(*plugin, chunkFile.get());
@@ -205,6 +220,8 @@ int renderCommand(int argc, char** argv) {
     for (const std::string& warning :
          clippingWarnings(level, clipsAtFullScale(outputFormat), sampleFormatWords(outputFormat)))
         std::fprintf(stderr, "vodrin-render: %s\n", warning.c_str());
+    if (nonFinite.count > 0)
+        std::fprintf(stderr, "vodrin-render: %s\n", nonFiniteWarning(nonFinite).c_str());
     return kExitOk;
 }
 

@@ -11,8 +11,8 @@ const OptionTable& renderOptionTable() {
          "the plug-in .so (default: ~/.vst/vodrin-filter.so,\n"
          "then the one in the build tree)"},
         {"-o", "--output", "FILE",
-         "output audio file (required with INPUT; demo.wav\n"
-         "for the demo)"},
+         "output audio file, - for standard output (required\n"
+         "with INPUT; demo.wav for the demo)"},
         {nullptr, "--format", "NAME", "the output's container whatever its extension"},
         {"-b", "--block", "N", "block size in frames, 1 to 65536 (default 512)"},
         {"-r", "--rate", "HZ", "sample rate of the demo (default 44100)"},
@@ -32,6 +32,9 @@ const OptionTable& renderOptionTable() {
         {nullptr, "--allow-truncated", nullptr,
          "render an input that ends before its header says\n"
          "(refused otherwise)"},
+        {nullptr, "--refuse-non-finite", nullptr,
+         "fail when the output holds NaN or infinity\n"
+         "(written as silence otherwise)"},
         kHelpOption,
     };
     return table;
@@ -59,6 +62,8 @@ RenderOptions parseRenderOptions(int argc, char** argv) {
             options.doublePrecision = args.flag();
         } else if (args.is({"--compensate-latency"})) {
             options.compensateLatency = args.flag();
+        } else if (args.is({"--refuse-non-finite"})) {
+            options.refuseNonFinite = args.flag();
         } else if (args.is({"--allow-truncated"})) {
             options.allowTruncated = args.flag();
         } else if (args.is({"--gain"})) {

@@ -21,6 +21,7 @@ struct RenderOptions {
     bool doublePrecision = false;
     bool compensateLatency = false;
     bool allowTruncated = false;
+    bool refuseNonFinite = false;  // fail on NaN or infinity instead of writing silence
     double gainDb = 0.0;
     bool normalize = false;  // --normalize: scale the output so its peak is normalizeDb
     double normalizeDb = 0.0;
