@@ -158,7 +158,10 @@ std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units, bool withUi) 
     out << iri(lv2PluginUri()) << "\n"
         << "    a lv2:Plugin" << (pluginClass.empty() ? "" : " , lv2:" + pluginClass)
         << " , doap:Project ;\n"
-        << "    doap:name " << turtleString(identity.name) << " ;\n"
+        << "    doap:name " << turtleString(identity.name)
+        << " ;\n"
+        // Everything built from this tree is under the ISC licence (LICENSE).
+        << "    doap:license <http://opensource.org/licenses/isc> ;\n"
         << "    doap:maintainer [ foaf:name " << turtleString(identity.vendor) << " ] ;\n"
         << "    lv2:minorVersion " << versionPart(identity.versionText, 1) << " ;\n"
         << "    lv2:microVersion " << versionPart(identity.versionText, 2) << " ;\n"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: ISC
 // The bundle's data as LV2's own tools read it: sord_validate with lv2-dev's
-// schemas finds no error, lv2info lists the plug-in with its ports, latency,
-// UI and presets.
+// schemas finds no error, the plug-in declares its licence, lv2info lists the plug-in with its
+// ports, latency, UI and presets.
 #include <gtest/gtest.h>
 
 #include "Lv2TestSupport.h"
@@ -18,6 +18,18 @@ TEST(Lv2Bundle, SordValidateFindsNoErrorWithTheLv2Schemas) {
         argv.push_back(lv2test::bundle() + "/" + file);
     const lv2test::Run run = lv2test::runTool(argv);
     EXPECT_TRUE(run.exitCode == 0 && run.out.find("Found 0 errors") != std::string::npos)
+        << run.out;
+}
+
+// The licence as a statement about the plug-in, read as RDF (not as text).
+TEST(Lv2Bundle, DeclaresTheIscLicence) {
+    ASSERT_TRUE(lv2test::haveTool("sordi"));
+    const lv2test::Run run = lv2test::runTool({"sordi", lv2test::bundle() + "/vodrin-filter.ttl"});
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("<" + lv2test::pluginUri() +
+                           "> <http://usefulinc.com/ns/doap#license> "
+                           "<http://opensource.org/licenses/isc> ."),
+              std::string::npos)
         << run.out;
 }
 

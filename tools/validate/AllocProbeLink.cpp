@@ -2,8 +2,11 @@
 #include "AllocProbeLink.h"
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <unistd.h>
+
+#include <vector>
+
+#include "SelfLocation.h"
 
 namespace vodrin::validate {
 
@@ -55,20 +58,17 @@ VodrinAllocCounts allocProbeRead() {
 
 std::string findAllocProbeLibrary() {
     const std::string name = "vodrin-alloc-probe.so";
-    char self[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length > 0) {
-        std::string dir(self, static_cast<size_t>(length));
-        dir = dir.substr(0, dir.rfind('/'));
-        // Build tree: beside the tool or in its validate/ folder; installed: lib/vodrin/.
-        for (const std::string& candidate :
-             {dir + "/" + name, dir + "/validate/" + name, dir + "/../lib/vodrin/" + name}) {
-            if (fileExists(candidate)) return candidate;
-        }
-    }
-#ifdef VODRIN_ALLOC_PROBE_PATH
-    if (fileExists(VODRIN_ALLOC_PROBE_PATH)) return VODRIN_ALLOC_PROBE_PATH;
-#endif
+    const std::string dir = host::executableFolder();
+    if (dir.empty()) return "";
+    // Installed: <prefix>/lib/vodrin beside <prefix>/bin; in a build tree
+    // (the tool's or a test's): tools/validate in that tree.
+    std::vector<std::string> candidates = {dir + "/" + name};
+    const std::string prefix = host::installPrefix();
+    if (!prefix.empty()) candidates.push_back(prefix + "/lib/vodrin/" + name);
+    const std::string tree = host::buildTreeAbove(dir);
+    if (!tree.empty()) candidates.push_back(tree + "/tools/validate/" + name);
+    for (const std::string& candidate : candidates)
+        if (fileExists(candidate)) return candidate;
     return "";
 }
 

@@ -9,12 +9,9 @@
 #include "HostError.h"
 #include "ParameterText.h"
 #include "ReplacedFile.h"
+#include "SelfLocation.h"
 #include "Spelling.h"
 #include "UsageError.h"
-
-#ifndef VODRIN_DEFAULT_PLUGIN
-#define VODRIN_DEFAULT_PLUGIN ""
-#endif
 
 namespace vodrin::render {
 
@@ -32,15 +29,23 @@ bool fileExists(const std::string& path) {
 
 std::string resolvePluginPath(const std::string& given) {
     if (!given.empty()) return given;
-    // The user's installed copy first, then the one in this build tree.
+    const std::string file = "vodrin-filter.so";
+    // The user's copy first; then the build tree this tool was built in, then
+    // the copy installed with this tool (<prefix>/lib/vst beside <prefix>/bin),
+    // then the system-wide folders.
     std::vector<std::string> candidates;
-    if (const char* home = std::getenv("HOME"))
-        candidates.push_back(std::string(home) + "/.vst/vodrin-filter.so");
-    candidates.push_back(VODRIN_DEFAULT_PLUGIN);
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        candidates.push_back(std::string(home) + "/.vst/" + file);
+    const std::string tree = vodrin::host::buildTreeAbove(vodrin::host::executableFolder());
+    if (!tree.empty()) candidates.push_back(tree + "/vst/" + file);
+    const std::string prefix = vodrin::host::installPrefix();
+    if (!prefix.empty()) candidates.push_back(prefix + "/lib/vst/" + file);
+    candidates.push_back("/usr/local/lib/vst/" + file);
+    candidates.push_back("/usr/lib/vst/" + file);
     for (const std::string& candidate : candidates)
         if (fileExists(candidate)) return candidate;
-    throw UsageError(
-        "no plug-in given (--plugin FILE) and no vodrin-filter.so installed in ~/.vst");
+    throw UsageError("no plug-in given (--plugin FILE) and no " + file +
+                     " in ~/.vst, /usr/local/lib/vst or /usr/lib/vst");
 }
 
 std::string parameterNameList(PluginInstance& plugin) {
