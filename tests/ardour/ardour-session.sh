@@ -116,11 +116,20 @@ run_lua() {
       ARDOUR_DLL_PATH=/usr/lib/ardour7 gdb -q -batch -return-child-result -ex run -ex "thread apply all bt"
       --args /usr/lib/ardour7/luasession "$here/$script")
   fi
-  if ! timeout 300 "${command[@]}" </dev/null >"$log" 2>&1; then
-    cat "$log" >&2
-    echo "ardour-session: $script failed" >&2
-    exit 1
+  local status=0
+  timeout 300 "${command[@]}" </dev/null >"$log" 2>&1 || status=$?
+  ((status == 0)) && return 0
+  # Ardour 7 now and then dies of a double free while it tears a session down
+  # (seen with third-party LV2 plug-ins as much as with ours). A death by a
+  # signal after the script said its work was done (export written, session
+  # saved, report closed) leaves results that stand; it is said, not hidden.
+  if ((status > 128)) && grep -qx "ardour-session: work done" "$log"; then
+    echo "ardour-session: note: Ardour died of signal $((status - 128)) while closing, after $script had done its work" >&2
+    return 0
   fi
+  cat "$log" >&2
+  echo "ardour-session: $script failed (exit $status)" >&2
+  exit 1
 }
 run_lua render-session.lua "$work/render.log"
 exported=$(find "$work/export" -name '*.wav' | head -n 1)

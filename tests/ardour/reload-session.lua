@@ -38,5 +38,7 @@ for i = 0, instance:parameter_count() - 1 do
   end
 end
 report:close()
+-- Everything the test reads is written now; see ardour-session.sh.
+print("ardour-session: work done")
 close_session()
 quit()

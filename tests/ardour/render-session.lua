@@ -184,5 +184,7 @@ export:set_folder(exportDir)
 export:set_range(0, audio.frames)
 if not export:run_export() then fail("the export failed") end
 Session:save_state("", false, false, false, false, false)
+-- Everything the test reads is written now; see ardour-session.sh.
+print("ardour-session: work done")
 close_session()
 quit()

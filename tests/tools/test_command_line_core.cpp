@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ArgumentScanner.h"
 #include "AudioFile.h"
 #include "Benchmark.h"
+#include "Commands.h"
 #include "OptionTable.h"
 #include "ParameterSetting.h"
 #include "ParameterText.h"
@@ -237,7 +239,66 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{{"--output=x.wav", "--double"}, {"--output:x.wav", "--double"}},
                       // A value that looks like an option is the value.
                       ScanCase{{"--secret", "-3"}, {"--secret:-3"}},
-                      ScanCase{{"--", "--nothing"}, {"--nothing"}}));
+                      ScanCase{{"--", "--nothing"}, {"--nothing"}},
+                      // A short option's value may follow it in the same word.
+                      ScanCase{{"-ox.wav", "-"}, {"-o:x.wav", "-"}}, ScanCase{{"-o-"}, {"-o:-"}}));
+
+// A single-valued option met twice, in any spelling, is a mistake; a flag is not.
+TEST(ToolsTableScanner, RefusesASingleValuedOptionGivenTwice) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"-o", "a", "-o", "b"},
+          std::vector<std::string>{"-oa", "--output=b"},
+          std::vector<std::string>{"--output", "a", "in.wav", "-ob"}}) {
+        try {
+            scan(words);
+            FAIL() << words.front() << " accepted twice";
+        } catch (const UsageError& error) {
+            EXPECT_STREQ(error.what(), "--output is given twice; give it once");
+        }
+    }
+    EXPECT_EQ(scan({"--double", "--double"}), (std::vector<std::string>{"--double", "--double"}));
+}
+
+// The tool finds the command word behind options by whether an option takes
+// a value; that must not depend on which command's table is asked.
+TEST(ToolsCommandTables, AnOptionTakesAValueInEveryCommandOrInNone) {
+    std::map<std::string, bool> valued;
+    for (const Subcommand& command : subcommands()) {
+        if (command.options == nullptr) continue;
+        for (const OptionSpec& option : command.options())
+            for (const char* name : {option.shortName, option.longName}) {
+                if (name == nullptr) continue;
+                const bool takesValue = option.valueName != nullptr;
+                const auto [at, added] = valued.emplace(name, takesValue);
+                EXPECT_EQ(at->second, takesValue) << name << " in " << command.name;
+            }
+    }
+}
+
+struct CommandWordCase {
+    std::vector<std::string> words;
+    int index;  // of the command word in argv, -1 for none
+};
+
+class ToolsCommandWord : public ::testing::TestWithParam<CommandWordCase> {};
+
+TEST_P(ToolsCommandWord, IsFoundBehindOptionsAndTheirValues) {
+    std::vector<std::string> words = GetParam().words;
+    words.insert(words.begin(), "vodrin-render");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    EXPECT_EQ(commandWordIndex(static_cast<int>(argv.size()), argv.data()), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ToolsCommandWord,
+    ::testing::Values(CommandWordCase{{"info", "-p", "x.so"}, 1},
+                      CommandWordCase{{"-p", "x.so", "info"}, 3},
+                      // "info" as the value of -o is a file name, not the command.
+                      CommandWordCase{{"-o", "info", "params", "x.so"}, 3},
+                      CommandWordCase{{"-px.so", "--rate=48000", "-q", "chunk"}, 4},
+                      CommandWordCase{{"-p", "x.so", "in.wav", "info"}, -1},
+                      CommandWordCase{{"--", "info"}, -1}, CommandWordCase{{}, -1}));
 
 TEST(ToolsTableScanner, RefusesAnOptionNotInTheTable) {
     try {

@@ -68,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"EQ Freq=1 kHz"},
                  {"name=\"EQ Freq\" label=\"Hz\" display=\"1000.0\""}},
         TextCase{"FilterBetweenTheScannedValues", true, {"EQ Freq=231 Hz"}, {"display=\"231.0\""}},
+        // A whole number asks for that number, not for the edge of its
+        // half-unit tolerance ("799.5" also rounds to 800).
+        TextCase{"FilterWholeNumberIsExact", true, {"EQ Freq=800 Hz"}, {"display=\"800.0\""}},
         TextCase{"FilterSwitches",
                  true,
                  {"Active=Off", "EQ Freq x10=on"},
@@ -117,8 +120,8 @@ TEST(ToolsResponseWords, LegendInThePluginsWords) {
         {"response", tooltest::fixturePlugin("good"), "-o", dir.file("p.png"), "--length", "1024",
          "--setting", "Gain=0.5", "--setting", "Gain=25 dB,Mix=1", "--csv", dir.file("p.csv")});
     ASSERT_EQ(r.exitCode, 0) << describe(r);
-    EXPECT_TRUE(contains(r.out, "curve 1: Gain 50 dB\n")) << r.out;
-    EXPECT_TRUE(contains(r.out, "curve 2: Gain 25 dB, Mix 100 %\n")) << r.out;
+    EXPECT_TRUE(contains(r.err, "curve 1: Gain 50 dB\n")) << r.err;
+    EXPECT_TRUE(contains(r.err, "curve 2: Gain 25 dB, Mix 100 %\n")) << r.err;
     const std::vector<uint8_t> csv = tooltest::readBytes(dir.file("p.csv"));
     const std::string header(csv.begin(), std::find(csv.begin(), csv.end(), '\n'));
     EXPECT_EQ(header, "frequency_hz,\"Gain=0.5 dB\",\"Gain=25 dB,Mix=1 dB\"");
@@ -132,11 +135,11 @@ TEST(ToolsResponseWords, AlikeLegendsSayTheirSettings) {
         runRender({"response", filter(), "-o", dir.file("p.png"), "--setting", "EQ Gain=0",
                    "--setting", "EQ Gain=1", "--setting", "EQ Gain=0.5"});
     ASSERT_EQ(r.exitCode, 0) << describe(r);
-    const std::string first = tooltest::lineWith(r.out, "curve 1:");
-    const std::string second = tooltest::lineWith(r.out, "curve 2:");
-    EXPECT_NE(first.substr(9), second.substr(9)) << r.out;
-    EXPECT_TRUE(contains(first, "EQ Gain=0")) << r.out;
-    EXPECT_TRUE(contains(r.out, "curve 3: EQ Gain 0.0 dB\n")) << r.out;
+    const std::string first = tooltest::lineWith(r.err, "curve 1:");
+    const std::string second = tooltest::lineWith(r.err, "curve 2:");
+    EXPECT_NE(first.substr(9), second.substr(9)) << r.err;
+    EXPECT_TRUE(contains(first, "EQ Gain=0")) << r.err;
+    EXPECT_TRUE(contains(r.err, "curve 3: EQ Gain 0.0 dB\n")) << r.err;
 }
 
 // --range sets the level axis; its mistakes are command-line errors.
@@ -171,6 +174,22 @@ TEST(ToolsParameterByTextThirdParty, FinerTextsAreNarrowedToTheNumberAskedFor) {
     const size_t at = line.find("display=\"");
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_NEAR(std::stod(line.substr(at + 9)), 3.3, 1e-5) << line;
+}
+
+// "800 Hz" lands where ZamEQ2 shows 800.000000, not on a value its scan met
+// first that only rounds to 800.
+TEST(ToolsParameterByTextThirdParty, AWholeNumberLandsOnThatNumber) {
+    const std::string plugin = tooltest::installedPlugin("ZamEQ2-vst.so");
+    if (plugin.empty()) GTEST_SKIP() << "/usr/lib/vst/ZamEQ2-vst.so is not installed (zam-plugins)";
+    for (const char* text : {"800 Hz", "0.8 kHz"}) {
+        const ProcessResult r =
+            runRender({"params", plugin, "--param", std::string("Frequency 1=") + text});
+        ASSERT_EQ(r.exitCode, 0) << describe(r);
+        const std::string line = tooltest::lineWith(r.out, "name=\"Frequency 1\"");
+        const size_t at = line.find("display=\"");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_NEAR(std::stod(line.substr(at + 9)), 800.0, 0.005) << text << ": " << line;
+    }
 }
 
 }  // namespace

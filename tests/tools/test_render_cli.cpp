@@ -164,7 +164,7 @@ TEST(ToolsCliBasics, HelpListsTheCommands) {
     const ProcessResult r = runRender({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     for (const char* part :
-         {"Usage:", "render", "info", "params", "chunk", "render --help", "Exit codes"})
+         {"Usage:", "render", "demo", "info", "params", "chunk", "help COMMAND", "Exit codes"})
         EXPECT_TRUE(contains(r.out, part)) << part;
     EXPECT_EQ(runRender({"help"}).out, r.out);
 }
@@ -172,8 +172,8 @@ TEST(ToolsCliBasics, HelpListsTheCommands) {
 TEST(ToolsCliBasics, RenderHelpListsItsOptions) {
     const ProcessResult r = runRender({"render", "--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* part : {"Usage: vodrin-render [render]", "--block", "--double", "--param",
-                             "--chunk", "--save-chunk", "--compensate-latency", "demo.wav"})
+    for (const char* part : {"Usage: vodrin-render render", "--block", "--double", "--param",
+                             "--chunk", "--save-chunk", "--compensate-latency", "demo"})
         EXPECT_TRUE(contains(r.out, part)) << part;
     EXPECT_EQ(runRender({"render", "-h"}).out, r.out);
 }
@@ -253,8 +253,8 @@ TEST_P(ToolsCliLatency, ReportsAndOptionallyCompensatesTheDelay) {
     arguments.insert(arguments.end(), GetParam().extra.begin(), GetParam().extra.end());
     const ProcessResult r = runRender(arguments);
     ASSERT_EQ(r.exitCode, 0) << describe(r);
-    EXPECT_TRUE(contains(r.out, "latency: " + std::to_string(kFixtureLatency) + " samples"))
-        << r.out;
+    EXPECT_TRUE(contains(r.err, "latency: " + std::to_string(kFixtureLatency) + " samples"))
+        << r.err;
     const Audio result = tooltest::readAudio(dir.file("out.wav"));
     ASSERT_EQ(result.frames(), source.frames());
     for (int c = 0; c < 2; ++c) {
@@ -339,7 +339,7 @@ TEST(ToolsCliBasics, InfoPrintsIdentityParametersAndChunk) {
 TEST(ToolsCliBasics, DemoIsWrittenToDemoWavAndIsDeterministic) {
     TempDir dir;
     const std::string plugin = tooltest::fixturePlugin("good");
-    ProcessResult r = runRender({"-p", plugin, "--compensate-latency"}, dir.path());
+    ProcessResult r = runRender({"demo", "-p", plugin, "--compensate-latency"}, dir.path());
     ASSERT_EQ(r.exitCode, 0) << describe(r);
     const Audio demo = tooltest::readAudio(dir.file("demo.wav"));
     EXPECT_EQ(demo.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
@@ -473,7 +473,7 @@ TEST(ToolsCliThirdParty, LspStereoRendersAStereoFileWithSidechainSilent) {
     const ProcessResult r =
         runRender({"-p", plugin, dir.file("in.flac"), "-o", dir.file("out.flac")});
     ASSERT_EQ(r.exitCode, 0) << describe(r);
-    EXPECT_TRUE(contains(r.out, "input 2 <- silence, input 3 <- silence")) << r.out;
+    EXPECT_TRUE(contains(r.err, "input 2 <- silence, input 3 <- silence")) << r.err;
     const Audio result = tooltest::readAudio(dir.file("out.flac"));
     EXPECT_EQ(result.channels, 2);
     EXPECT_EQ(result.frames(), 20000);

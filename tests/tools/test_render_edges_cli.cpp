@@ -278,7 +278,7 @@ TEST(ToolsClipping, NormalizeSetsThePeak) {
         char line[80];
         std::snprintf(line, sizeof line, "normalized: peak %.2f dBFS, %+.2f dB of gain",
                       20.0 * std::log10(inPeak), target - 20.0 * std::log10(inPeak));
-        EXPECT_TRUE(contains(r.out, line)) << line << "\n" << describe(r);
+        EXPECT_TRUE(contains(r.err, line)) << line << "\n" << describe(r);
         const Audio out = tooltest::readAudio(dir.file("out.wav"));
         double peak = 0.0;
         for (double x : out.samples) peak = std::max(peak, std::fabs(x));

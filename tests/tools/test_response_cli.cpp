@@ -68,8 +68,8 @@ TEST(ToolsResponse, DelayFixtureIsFlatAtItsGainWithTheLatencyRemoved) {
                    "4096", "--setting", "Gain=0.5", "--setting", "Gain=0.125", "--phase", "--csv",
                    dir.file("p.csv")});
     ASSERT_EQ(r.exitCode, 0) << describe(r);
-    EXPECT_TRUE(contains(r.out, "double precision")) << r.out;
-    EXPECT_TRUE(contains(r.out, "latency 37 samples")) << r.out;
+    EXPECT_TRUE(contains(r.err, "double precision")) << r.err;
+    EXPECT_TRUE(contains(r.err, "latency 37 samples")) << r.err;
     const Csv csv = readCsv(dir.file("p.csv"));
     ASSERT_EQ(csv.header.size(), 5u);
     EXPECT_EQ(csv.header[0], "frequency_hz");
@@ -95,7 +95,7 @@ TEST(ToolsResponse, OnePoleFixtureMatchesItsClosedForm) {
                    "--rate", "48000", "--setting", "Pole=0.5", "--setting", "Pole=0.9", "--phase",
                    "--csv", dir.file("p.csv")});
     ASSERT_EQ(r.exitCode, 0) << describe(r);
-    EXPECT_TRUE(contains(r.out, "single precision")) << r.out;
+    EXPECT_TRUE(contains(r.err, "single precision")) << r.err;
     const Csv csv = readCsv(dir.file("p.csv"));
     ASSERT_EQ(csv.rows.size(), 16384u / 2 + 1);
     const float settings[] = {0.5f, 0.9f};
@@ -153,7 +153,7 @@ TEST(ToolsResponse, ReportsMistakesAndFailures) {
          2,
          "unknown parameter \"Nope\""},
         {{"response", good, "-o", dir.file("p.png"), "--length", "1000"}, 2, "power of two"},
-        {{"response", good}, 2, "-o FILE.png is required"},
+        {{"response", good}, 2, "-o FILE is required"},
         {{"response", dir.file("missing.so"), "-o", dir.file("p.png")}, 1, "missing.so"},
         {{"response", good, "-o", dir.file("no/such/dir/p.png")}, 1, "cannot write"},
         {{"response", good, "-o", dir.file("p.png"), "--csv", dir.file("no/such/p.csv")},
@@ -195,7 +195,7 @@ TEST(ToolsResponseVodrin, TiltAtItsEndsAndFlatInTheMiddle) {
                    "EQ Gain=0.5", "--setting", "EQ Gain=0", "--setting", "EQ Gain=1", "--csv",
                    dir.file("p.csv")});
     ASSERT_EQ(r.exitCode, 0) << describe(r);
-    EXPECT_TRUE(contains(r.out, "latency 16 samples")) << r.out;
+    EXPECT_TRUE(contains(r.err, "latency 16 samples")) << r.err;
     const Csv csv = readCsv(dir.file("p.csv"));
     ASSERT_EQ(csv.header.size(), 4u);
     struct Case {

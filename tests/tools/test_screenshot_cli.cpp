@@ -59,7 +59,7 @@ std::string zamEditor() {
 void expectEditorPicture(const ProcessResult& r, const std::string& png) {
     ASSERT_EQ(r.exitCode, 0) << describe(r);
     int width = 0, height = 0;
-    ASSERT_TRUE(reportedSize(r.out, width, height)) << r.out;
+    ASSERT_TRUE(reportedSize(r.err, width, height)) << r.err;
     const tooltest::PngSummary picture = tooltest::readPng(png);
     ASSERT_TRUE(picture.readable) << png;
     EXPECT_EQ(picture.width, width);
@@ -77,7 +77,7 @@ TEST(ToolsScreenshot, ThirdPartyEditorIsCaptured) {
         runRender({"screenshot", plugin, "-o", dir.file("zam.png"), "--idle-ms", "300"});
     if (r.exitCode != 0 && contains(r.err, "no editor")) GTEST_SKIP() << plugin << " has no editor";
     expectEditorPicture(r, dir.file("zam.png"));
-    EXPECT_FALSE(contains(r.out, "private Xvfb")) << "the display given was not used";
+    EXPECT_FALSE(contains(r.err, "private Xvfb")) << "the display given was not used";
 }
 
 // Without DISPLAY the tool brings its own X server and stops it after.
@@ -93,7 +93,7 @@ TEST(ToolsScreenshot, PrivateServerWhenNoDisplayIsSet) {
     }
     if (r.exitCode != 0 && contains(r.err, "no editor")) GTEST_SKIP() << plugin << " has no editor";
     expectEditorPicture(r, dir.file("zam.png"));
-    EXPECT_TRUE(contains(r.out, "private Xvfb")) << r.out;
+    EXPECT_TRUE(contains(r.err, "private Xvfb")) << r.err;
 }
 
 TEST(ToolsScreenshotVodrin, FilterEditorAtItsDefaults) {

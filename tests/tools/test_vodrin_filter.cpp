@@ -48,7 +48,7 @@ TEST(ToolsVodrinBasics, InactiveCompensatedIsTheInput) {
             runRender({"-p", plugin(), dir.file("in.wav"), "-o", dir.file("out.wav"), "--param",
                        "Active=0", "--compensate-latency", precision});
         ASSERT_EQ(r.exitCode, 0) << describe(r);
-        EXPECT_TRUE(contains(r.out, "latency: 16 samples (compensated)")) << r.out;
+        EXPECT_TRUE(contains(r.err, "latency: 16 samples (compensated)")) << r.out;
         const Audio expected = tooltest::readAudio(dir.file("in.wav"));
         EXPECT_EQ(tooltest::readAudio(dir.file("out.wav")).samples, expected.samples) << precision;
     }
@@ -143,10 +143,11 @@ TEST(ToolsVodrinBasics, ChunkRoundTrip) {
     EXPECT_EQ(tooltest::readBytes(dir.file("after-cut.chunk")),
               tooltest::readBytes(dir.file("default.chunk")));
 
-    // Shorter than one word: refused, reported, not crashed.
+    // Shorter than one word: refused by the plug-in, reported, not crashed
+    // (--raw-chunk: the tool's own check would refuse it first, for its missing tag).
     tooltest::writeBytes(dir.file("tiny.chunk"),
                          std::vector<uint8_t>(saved.begin(), saved.begin() + 3));
-    r = runRender({"chunk", plugin(), "--chunk", dir.file("tiny.chunk")});
+    r = runRender({"chunk", plugin(), "--chunk", dir.file("tiny.chunk"), "--raw-chunk"});
     EXPECT_EQ(r.exitCode, 1) << describe(r);
     EXPECT_TRUE(contains(r.err, "refused the chunk")) << r.err;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "OptionTable.h"
+
 namespace vodrin::render {
 
 constexpr int kExitOk = 0;
@@ -14,6 +16,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 int renderCommand(int argc, char** argv);
+int demoCommand(int argc, char** argv);
 int infoCommand(int argc, char** argv);
 int paramsCommand(int argc, char** argv);
 int chunkCommand(int argc, char** argv);
@@ -25,11 +28,23 @@ struct Subcommand {
     const char* name;
     int (*run)(int argc, char** argv);
     const char* summary;
+    // Its options (the usage text, the man page and the completion are made
+    // from them); nullptr for help, which takes none.
+    const OptionTable& (*options)();
+    // What follows "vodrin-render NAME" in a synopsis: "PLUGIN [OPTIONS]".
+    const char* synopsis;
 };
 
 // Every subcommand in the order the usage text lists them; "render" is first
-// and is run when the first argument names no subcommand.
+// and is run when the command line names no subcommand.
 const std::vector<Subcommand>& subcommands();
+// The subcommand called `name`, or nullptr.
+const Subcommand* findSubcommand(const std::string& name);
+
+// Where the command word is among argv[1..argc-1]: options (and their
+// values) may come before it. -1 when the first positional word is no
+// command, or there is none.
+int commandWordIndex(int argc, char** argv);
 
 std::string usageText();
 // "vodrin-render 1.0.0" and a newline.

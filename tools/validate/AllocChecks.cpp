@@ -42,8 +42,27 @@ std::vector<std::string> ownCommandLine() {
     return args;
 }
 
+// The command line without the user's --only: the child is told to run this
+// group alone, and --only may be given once.
+std::vector<std::string> withoutOnly(const std::vector<std::string>& args) {
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            kept.insert(kept.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        if (args[i] == "--only") {
+            ++i;
+            continue;
+        }
+        if (args[i].rfind("--only=", 0) == 0) continue;
+        kept.push_back(args[i]);
+    }
+    return kept;
+}
+
 void reexecWithProbe(CheckContext& context, const std::string& library) {
-    std::vector<std::string> args = ownCommandLine();
+    std::vector<std::string> args = withoutOnly(ownCommandLine());
     if (args.empty()) {
         context.sink().skip(kTest, "cannot read the command line to re-run with the probe");
         return;

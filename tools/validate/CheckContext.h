@@ -20,10 +20,10 @@ struct ValidateOptions {
     uint64_t seed = 0;
     bool seedGiven = false;
     bool noAlloc = false;
-    int timeoutSeconds = 0;  // per check; 0 keeps each group's own
-    std::string only;        // run this group alone
-    int reportFd = -1;       // set in a re-executed child: report here, in this process
-    int progressFd = -1;     // and count its progress in this shared memory
+    int timeoutSeconds = 0;         // per check; 0 keeps each group's own
+    std::vector<std::string> only;  // run these groups alone (all when empty)
+    int reportFd = -1;              // set in a re-executed child: report here, in this process
+    int progressFd = -1;            // and count its progress in this shared memory
 };
 
 class CheckContext {

@@ -13,32 +13,22 @@
 #include "CheckContext.h"
 #include "Checks.h"
 #include "Sandbox.h"
+#include "Spelling.h"
 #include "UsageError.h"
 
 namespace vodrin::validate {
 
 namespace {
 
-const char kUsage[] =
+const char kUsageHead[] =
     "Usage: vodrin-render validate PLUGIN.so [OPTIONS]\n"
     "Drives any VST 2.4 plug-in through its binary interface the way demanding\n"
     "hosts do and prints one line per check (PASS, FAIL, SKIP or INFO, with its\n"
     "reason), then \"N passed, N failed\". Each group runs in a child process.\n"
-    "\n"
-    "  -p, --plugin FILE       the plug-in (or as the one positional word)\n"
-    "      --strict            longer runs: more cycles, longer audio, long random\n"
-    "                          call sequences\n"
-    "      --seed N            seed of the randomized parts (printed on every run)\n"
-    "      --no-alloc          heap calls or locks on the audio thread fail instead\n"
-    "                          of being reported\n"
-    "      --timeout S         seconds each check may take (default: its group's);\n"
-    "                          a check without progress for that long is hung\n"
-    "      --only GROUP        run one group: lifecycle identity processing latency\n"
-    "                          split parameters state transport editor alloc\n"
-    "                          sequence threads\n"
-    "  -h, --help              print this text\n"
-    "\n"
-    "Exit codes: 0 nothing failed, 1 a check failed, 2 wrong command line.\n";
+    "\n";
+
+const char kUsageTail[] = "\n"
+                          "Exit codes: 0 nothing failed, 1 a check failed, 2 wrong command line.\n";
 
 constexpr uint64_t kMaxTimeoutSeconds = 99999;
 
@@ -63,6 +53,33 @@ std::string groupNames() {
     return names;
 }
 
+// "a,b" into its groups, each checked against the list; UsageError with the
+// nearest group's name for one that is not there.
+std::vector<std::string> parseGroups(const std::string& text) {
+    std::vector<std::string> known;
+    for (const CheckGroup& group : checkGroups()) known.emplace_back(group.name);
+    std::vector<std::string> groups;
+    for (size_t start = 0;;) {
+        const size_t comma = text.find(',', start);
+        const std::string name =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (name.empty())
+            throw render::UsageError("--only expects GROUP[,GROUP...], not \"" + text + "\"");
+        bool listed = false;
+        for (const std::string& group : known) listed = listed || group == name;
+        if (!listed)
+            throw render::UsageError("no group named '" + name + "'" +
+                                     render::didYouMean(name, known) +
+                                     " (the groups: " + groupNames() + ")");
+        bool twice = false;
+        for (const std::string& group : groups) twice = twice || group == name;
+        if (!twice) groups.push_back(name);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return groups;
+}
+
 // Throws UsageError; returns false when help was asked for.
 bool parseOptions(int argc, char** argv, ValidateOptions& options) {
     // A leading "validate" word (the development binary's first argument) is skipped.
@@ -70,13 +87,14 @@ bool parseOptions(int argc, char** argv, ValidateOptions& options) {
         --argc;
         ++argv;
     }
-    render::ArgumentScanner args(argc, argv);
+    render::ArgumentScanner args(argc, argv, validateOptionTable());
     bool help = false;
     while (args.next()) {
         const std::string& name = args.word();
         if (!args.isOption()) {
             if (!options.pluginPath.empty())
-                throw render::UsageError("unexpected argument " + name);
+                throw render::UsageError("unexpected argument " + name + " (the plug-in is " +
+                                         options.pluginPath + ")");
             options.pluginPath = name;
         } else if (name == "--strict") {
             args.noValue();
@@ -91,7 +109,7 @@ bool parseOptions(int argc, char** argv, ValidateOptions& options) {
             options.timeoutSeconds =
                 static_cast<int>(parseCount(name, args.value(), 1, kMaxTimeoutSeconds));
         } else if (name == "--only") {
-            options.only = args.value();
+            options.only = parseGroups(args.value());
         } else if (name == "-p" || name == "--plugin") {
             if (!options.pluginPath.empty()) throw render::UsageError("the plug-in is named twice");
             options.pluginPath = args.value();
@@ -103,21 +121,21 @@ bool parseOptions(int argc, char** argv, ValidateOptions& options) {
             args.noValue();
             help = true;
         } else {
-            throw render::UsageError("unknown option " + name);
+            args.unhandledOption();
         }
     }
     if (help) return false;
     if (options.pluginPath.empty())
         throw render::UsageError(
             "no plug-in given (usage: vodrin-render validate PLUGIN.so [OPTIONS])");
-    if (!options.only.empty()) {
-        bool known = false;
-        for (const CheckGroup& group : checkGroups()) known = known || options.only == group.name;
-        if (!known)
-            throw render::UsageError("no group named '" + options.only +
-                                     "'; the groups: " + groupNames());
-    }
     return true;
+}
+
+bool selected(const ValidateOptions& options, const CheckGroup& group) {
+    if (options.only.empty()) return true;
+    for (const std::string& name : options.only)
+        if (name == group.name) return true;
+    return false;
 }
 
 void runLoadCheck(CheckContext& context) {
@@ -136,13 +154,65 @@ void runLoadCheck(CheckContext& context) {
                                   std::to_string(effect->initialDelay));
 }
 
+// Help text broken into lines of the width the option list's help column leaves.
+std::string wrapped(const std::string& text) {
+    constexpr size_t kWidth = 52;
+    std::string out, line;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > kWidth) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line;
+}
+
 }  // namespace
+
+const render::OptionTable& validateOptionTable() {
+    static const std::string groupHelp =
+        wrapped("run these groups alone (a comma list): " + groupNames());
+    static const render::OptionTable table = {
+        {"-p", "--plugin", "FILE", "the plug-in (or as the one positional word)"},
+        {nullptr, "--strict", nullptr,
+         "longer runs: more cycles, longer audio, long random\n"
+         "call sequences"},
+        {nullptr, "--seed", "N", "seed of the randomized parts (printed on every run)"},
+        {nullptr, "--no-alloc", nullptr,
+         "heap calls or locks on the audio thread fail instead\n"
+         "of being reported"},
+        {nullptr, "--timeout", "S",
+         "seconds each check may take (default: its group's);\n"
+         "a check without progress for that long is hung"},
+        {nullptr, "--only", "GROUP,...", groupHelp.c_str()},
+        // A re-executed child's, not the user's.
+        {nullptr, "--report-fd", "FD", nullptr},
+        {nullptr, "--progress-fd", "FD", nullptr},
+        {"-h", "--help", nullptr, "print this text"},
+    };
+    return table;
+}
+
+std::vector<std::string> checkGroupNames() {
+    std::vector<std::string> names;
+    for (const CheckGroup& group : checkGroups()) names.emplace_back(group.name);
+    return names;
+}
+
+std::string validateUsage() {
+    return kUsageHead + render::formatOptions(validateOptionTable()) + kUsageTail;
+}
 
 int validateMain(int argc, char** argv) {
     ValidateOptions options;
     try {
         if (!parseOptions(argc, argv, options)) {
-            std::fputs(kUsage, stdout);
+            std::fputs(validateUsage().c_str(), stdout);
             return 0;
         }
     } catch (const render::UsageError& error) {
@@ -160,7 +230,7 @@ int validateMain(int argc, char** argv) {
         ResultSink sink(options.reportFd);
         CheckContext context(options, sink);
         for (const CheckGroup& group : checkGroups()) {
-            if (options.only == group.name) group.run(context);
+            if (selected(options, group)) group.run(context);
         }
         return 0;
     }
@@ -178,7 +248,7 @@ int validateMain(int argc, char** argv) {
         stdout, tally);
     if (tally.failed == 0) {
         for (const CheckGroup& group : checkGroups()) {
-            if (!options.only.empty() && options.only != group.name) continue;
+            if (!selected(options, group)) continue;
             const int budget =
                 options.timeoutSeconds > 0 ? options.timeoutSeconds : group.timeoutSeconds * scale;
             runIsolated(

@@ -18,8 +18,9 @@ const OptionTable& benchOptionTable() {
         {nullptr, "--seconds", "S", "seconds of audio per repeat (default 10)"},
         {nullptr, "--repeats", "N", "how many timed repeats (default 5)"},
         {nullptr, "--double", nullptr, "process in double precision"},
-        {nullptr, "--param", "NAME=VALUE", "set a parameter first (repeatable)"},
+        {nullptr, "--param", "NAME=VALUE", "set a parameter first (repeatable)", true},
         kChunkOption,
+        kRawChunkOption,
         // Refused with its reason rather than as unknown.
         {nullptr, "--save-chunk", "FILE", nullptr},
         kHelpOption,

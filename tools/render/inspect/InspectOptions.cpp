@@ -13,6 +13,7 @@ const OptionTable& inspectOptionTable() {
         {"-b", "--block", "N", "block size it is prepared with, 1 to 65536\n(default 512)"},
         kParamOption,
         kChunkOption,
+        kRawChunkOption,
         kSaveChunkOption,
         kHelpOption,
     };

@@ -66,7 +66,8 @@ struct Sample {
     float value;
     std::string display;
     ShownText shown;
-    bool match;
+    bool match;  // shows the text to the coarser of the two precisions
+    bool exact;  // shows the very number (or words) asked for
 };
 
 std::string quoted(const std::string& text) {
@@ -141,6 +142,14 @@ bool showsText(const ShownText& shown, const ShownText& wanted) {
            std::fabs(offset) <= tolerance * (1.0 + 1e-9) + 1e-12;
 }
 
+bool showsExactly(const ShownText& shown, const ShownText& wanted) {
+    if (!wanted.numeric || !shown.numeric) return shown.words == wanted.words;
+    double offset = 0.0;
+    // Only the rounding of the two decimal numbers may part them.
+    return numericOffset(shown, wanted, offset) &&
+           std::fabs(offset) <= 1e-9 * std::max(1.0, std::fabs(shown.number));
+}
+
 std::string shownValue(PluginInstance& plugin, VstInt32 index) {
     const std::string display = trimmed(plugin.parameterDisplay(index));
     const std::string label = trimmed(plugin.parameterLabel(index));
@@ -154,18 +163,20 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
     const ShownText wanted = readShownText(text, "");
     auto sample = [&](float value) {
         plugin.setParameter(index, value);
-        Sample s{value, shownValue(plugin, index), {}, false};
+        Sample s{value, shownValue(plugin, index), {}, false, false};
         s.shown = readShownText(plugin.parameterDisplay(index), plugin.parameterLabel(index));
         s.match = showsText(s.shown, wanted);
+        s.exact = s.match && showsExactly(s.shown, wanted);
         return s;
     };
 
-    // The plug-in's own conversion, when it has one and it lands on the text.
+    // The plug-in's own conversion, when it has one and it lands exactly on
+    // the text ("800 Hz" showing "800.0", not "799.5").
     std::vector<char> buffer(text.begin(), text.end());
     buffer.resize(std::max<size_t>(buffer.size() + 1, 256), '\0');
     if (plugin.dispatch(effString2Parameter, index, 0, buffer.data()) != 0) {
         const float value = plugin.getParameter(index);
-        if (sample(value).match) return value;
+        if (sample(value).exact) return value;
     }
 
     std::vector<Sample> scan;
@@ -207,7 +218,7 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
                 bestDistance = std::fabs(here);
                 bestValue = middle;
             }
-            if (bestDistance <= m.shown.halfStep) break;
+            if (m.exact) break;
             if ((here < 0.0) == rising)
                 low = middle;
             else
@@ -234,7 +245,7 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
             value = 0.0f;
         else if (closest.back() == scan.size() - 1)
             value = 1.0f;
-        else if (best > scan[pick].shown.halfStep)
+        else if (!scan[pick].exact)
             value = closer(scan, pick, value);  // the texts are finer than the scan
         found.push_back(value);
         i = last;
@@ -249,22 +260,30 @@ float setParameterByText(PluginInstance& plugin, VstInt32 index, const std::stri
                 (lowOffset < 0.0) == (highOffset < 0.0))
                 continue;
             const bool rising = lowOffset < 0.0;
+            // Past the first value that shows the text within its precision,
+            // on to one that shows the very number, when there is one.
             float low = scan[i].value, high = scan[i + 1].value;
+            bool matched = false;
+            float bestValue = 0.0f;
+            double bestDistance = INFINITY;
             for (int step = 0; step < kNarrowingSteps; ++step) {
                 const float middle = low + (high - low) / 2.0f;
                 if (middle <= low || middle >= high) break;
                 const Sample m = sample(middle);
                 double offset = 0.0;
-                if (m.match) {
-                    found.push_back(middle);
-                    break;
-                }
                 if (!numericOffset(m.shown, wanted, offset)) break;
+                if (m.match && std::fabs(offset) < bestDistance) {
+                    matched = true;
+                    bestValue = middle;
+                    bestDistance = std::fabs(offset);
+                }
+                if (m.exact) break;
                 if ((offset < 0.0) == rising)
                     low = middle;
                 else
                     high = middle;
             }
+            if (matched) found.push_back(bestValue);
         }
     }
 

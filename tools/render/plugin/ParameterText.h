@@ -28,7 +28,12 @@ ShownText readShownText(const std::string& display, const std::string& label);
 // ("6 dB" matches "6.0" with the label "dB"; "2.2 kHz" matches "2200 Hz").
 bool showsText(const ShownText& shown, const ShownText& wanted);
 
-// Sets parameter `index` to the value at which it shows `text` and answers
+// True when `shown` is the very number (in a unit of the same kind) or the
+// words of `wanted`: "800.0 Hz" for "800 Hz", "0.8 kHz"; not "799.5 Hz".
+bool showsExactly(const ShownText& shown, const ShownText& wanted);
+
+// Sets parameter `index` to the value at which it shows `text`, exactly
+// when any value does, else within the precision of the two texts, and answers
 // that value. Throws UsageError naming the parameter when no value shows the
 // text, or when distinct values do (the text then says too little).
 float setParameterByText(vodrin::host::PluginInstance& plugin, VstInt32 index,

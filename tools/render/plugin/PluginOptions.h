@@ -8,6 +8,7 @@
 
 #include "OptionTable.h"
 #include "ParameterSetting.h"
+#include "Status.h"
 
 namespace vodrin::render {
 
@@ -18,12 +19,13 @@ struct PluginOptions {
     std::vector<ParameterSetting> parameters;
     std::string chunkIn;
     std::string chunkOut;
+    bool rawChunk = false;  // --raw-chunk: hand --chunk over without checking whose it is
 };
 
 enum class ChunkOptions { accepted, refused };
 
-// Reads -p/--plugin, --param and (when accepted) --chunk and --save-chunk
-// into `options`; false when the current option is none of them.
+// Reads -p/--plugin, --param and (when accepted) --chunk, --raw-chunk and
+// --save-chunk into `options`; false when the current option is none of them.
 bool readPluginOption(ArgumentScanner& args, PluginOptions& options,
                       ChunkOptions chunks = ChunkOptions::accepted);
 
@@ -32,7 +34,18 @@ extern const OptionSpec kPluginOption;
 extern const OptionSpec kParamOption;
 extern const OptionSpec kChunkOption;
 extern const OptionSpec kSaveChunkOption;
+extern const OptionSpec kRawChunkOption;
 extern const OptionSpec kHelpOption;
+extern const OptionSpec kQuietOption;
+extern const OptionSpec kVerboseOption;
+
+// Reads -q/--quiet and -v/--verbose; false when the current option is neither.
+// UsageError when both are given.
+bool readVerbosityOption(ArgumentScanner& args, Verbosity& verbosity);
+
+// Whether a positional word names a plug-in rather than an audio file: a
+// plug-in's file or bundle (.so, .vst3, .lv2, .clap), a folder, or a URI.
+bool namesPlugin(const std::string& word);
 
 // Names the plug-in from a positional word; UsageError when it is named twice.
 void setPositionalPlugin(PluginOptions& options, const std::string& word);

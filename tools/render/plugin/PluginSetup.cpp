@@ -3,9 +3,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "BinaryFile.h"
+#include "ChunkIdentity.h"
 #include "HostError.h"
 #include "ParameterText.h"
 #include "ReplacedFile.h"
@@ -93,11 +95,28 @@ std::unique_ptr<PluginInstance> openConfiguredPlugin(const std::string& path,
         if (!plugin->hasFlag(effFlagsProgramChunks))
             throw HostError("the plug-in does not keep its state as a chunk; cannot restore " +
                             options.chunkIn);
+        if (!options.rawChunk) {
+            const std::string mismatch = chunkMismatch(chunk, plugin->getChunk(true));
+            if (!mismatch.empty())
+                throw HostError("--chunk " + options.chunkIn + " is not a chunk of this plug-in: " +
+                                mismatch + "; --raw-chunk hands it over as it is");
+        }
         if (!plugin->setChunk(chunk, true))
             throw HostError("the plug-in refused the chunk in " + options.chunkIn);
     }
     applyParameters(*plugin, options.parameters);
     return plugin;
+}
+
+std::vector<std::string> settingLines(PluginInstance& plugin) {
+    std::vector<std::string> lines;
+    for (VstInt32 i = 0; i < plugin.numParams(); ++i) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.6f", static_cast<double>(plugin.getParameter(i)));
+        lines.push_back("setting: " + plugin.parameterName(i) + " = " + shownValue(plugin, i) +
+                        " (" + value + ")");
+    }
+    return lines;
 }
 
 std::unique_ptr<ReplacedFile> chunkOutput(const PluginOptions& options) {

@@ -19,8 +19,9 @@ class ReplacedFile;
 // one in the build tree; UsageError when there is none.
 std::string resolvePluginPath(const std::string& given);
 
-// Loads and opens the plug-in, applies --chunk and --param. Throws HostError
-// for a plug-in that fails, UsageError for a parameter it does not have.
+// Loads and opens the plug-in, applies --chunk (refused when it is not a
+// chunk of this plug-in, unless --raw-chunk) and --param. Throws HostError
+// for a plug-in or chunk that fails, UsageError for a parameter it does not have.
 std::unique_ptr<vodrin::host::PluginInstance> openConfiguredPlugin(const std::string& path,
                                                                    const PluginOptions& options);
 
@@ -38,6 +39,9 @@ std::unique_ptr<ReplacedFile> chunkOutput(const PluginOptions& options);
 
 // Writes the program chunk into `target` (when not null) and names it.
 void saveChunk(vodrin::host::PluginInstance& plugin, ReplacedFile* target);
+
+// One line per parameter as it is now: "setting: EQ Gain = 6.0 dB (0.650000)".
+std::vector<std::string> settingLines(vodrin::host::PluginInstance& plugin);
 
 // "0 \"Gain\", 1 \"Freq\"": every parameter's index and name.
 std::string parameterNameList(vodrin::host::PluginInstance& plugin);

@@ -7,15 +7,16 @@ namespace vodrin::render {
 
 using vodrin::host::HostError;
 
-ChannelMap ChannelMap::make(int fileChannels, int pluginInputs, int pluginOutputs) {
+ChannelMap ChannelMap::make(int fileChannels, int pluginInputs, int pluginOutputs,
+                            const std::string& hint) {
     const std::string counts = "the file has " + std::to_string(fileChannels) +
                                " channel(s), the plug-in " + std::to_string(pluginInputs) +
                                " input(s) and " + std::to_string(pluginOutputs) + " output(s)";
     if (fileChannels < 1) throw HostError("the file has no audio channels");
     if (pluginInputs < 1) throw HostError("the plug-in takes no audio input (" + counts + ")");
     if (pluginOutputs < 1) throw HostError("the plug-in has no audio output (" + counts + ")");
-    if (fileChannels > pluginInputs) throw HostError("too many channels: " + counts);
-    if (fileChannels > pluginOutputs) throw HostError("too few plug-in outputs: " + counts);
+    if (fileChannels > pluginInputs) throw HostError("too many channels: " + counts + hint);
+    if (fileChannels > pluginOutputs) throw HostError("too few plug-in outputs: " + counts + hint);
 
     ChannelMap map;
     map.fileChannels = fileChannels;

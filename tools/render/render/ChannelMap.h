@@ -22,8 +22,10 @@ struct ChannelMap {
     std::vector<int> fileFromOutput;
     int pluginOutputs = 0;
 
-    // Throws vodrin::host::HostError with a message naming both counts.
-    static ChannelMap make(int fileChannels, int pluginInputs, int pluginOutputs);
+    // Throws vodrin::host::HostError with a message naming both counts (and
+    // ending in `hint` when the file has more channels than the plug-in).
+    static ChannelMap make(int fileChannels, int pluginInputs, int pluginOutputs,
+                           const std::string& hint = "");
     // One line such as "file 1 -> inputs 0,1; output 0 -> file".
     std::string describe() const;
 };

@@ -118,6 +118,26 @@ int outputFormatFor(const std::string& output, const std::string& requested, int
     return withSubtype(*container, sourceFormat);
 }
 
+int withSampleFormat(int format, int bits, bool floating, const std::string& output) {
+    if (bits == 0 && !floating) return format;
+    int subtype = SF_FORMAT_PCM_24;
+    if (floating)
+        subtype = bits == 64 ? SF_FORMAT_DOUBLE : SF_FORMAT_FLOAT;
+    else if (bits == 16)
+        subtype = SF_FORMAT_PCM_16;
+    else if (bits == 32)
+        subtype = SF_FORMAT_PCM_32;
+    const int wanted = (format & SF_FORMAT_TYPEMASK) | subtype;
+    if (writable(wanted)) return wanted;
+    SF_FORMAT_INFO major{};
+    major.format = format & SF_FORMAT_TYPEMASK;
+    sf_command(nullptr, SFC_GET_FORMAT_INFO, &major, sizeof major);
+    throw UsageError("cannot write " + output + " with " +
+                     (floating ? "--float" : "--bits " + std::to_string(bits)) + ": " +
+                     (major.name ? major.name : "its container") + " holds no " +
+                     sampleFormatWords(wanted) + " samples");
+}
+
 void checkWritable(int format, int channels, int sampleRate, const std::string& output) {
     SF_INFO info{};
     info.format = format;

@@ -24,6 +24,11 @@ std::vector<std::string> writableContainers();
 // UsageError for a --format or an extension that cannot be written.
 int outputFormatFor(const std::string& output, const std::string& requested, int sourceFormat);
 
+// `format` with the sample format --bits and --float ask for (bits 0 and not
+// floating: unchanged). Throws UsageError when the container cannot hold it
+// (FLAC holds no 32-bit or floating-point samples; Ogg and MP3 are encoded).
+int withSampleFormat(int format, int bits, bool floating, const std::string& output);
+
 // Throws UsageError when libsndfile cannot write `format` with this many
 // channels at this rate (MP3 holds at most two channels, FLAC eight).
 void checkWritable(int format, int channels, int sampleRate, const std::string& output);

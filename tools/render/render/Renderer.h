@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "ChannelMap.h"
 #include "FrameStream.h"
@@ -34,5 +35,14 @@ using ProgressCallback = std::function<void(int64_t framesDone)>;
 RenderResult renderStream(vodrin::host::PluginInstance& plugin, const ChannelMap& map,
                           FrameSource& source, FrameSink& sink, const RenderSettings& settings,
                           const ProgressCallback& progress = {});
+
+// One instance per channel of the source, as hosts run a mono effect on each
+// channel of a stereo track: instance c is fed channel c as a mono file would
+// be (ChannelMap::make(1, ...)) and writes channel c. All instances are
+// prepared alike and report the same latency.
+RenderResult renderSplitChannels(const std::vector<vodrin::host::PluginInstance*>& instances,
+                                 FrameSource& source, FrameSink& sink,
+                                 const RenderSettings& settings,
+                                 const ProgressCallback& progress = {});
 
 }  // namespace vodrin::render

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: ISC
 // vodrin-render response: the plug-in's magnitude (and phase) response at one
-// or more parameter settings, drawn as a PNG and optionally written as CSV.
+// or more parameter settings, drawn as a PNG, SVG or PDF and optionally
+// written as CSV.
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "ReplacedFile.h"
 #include "ResponseOptions.h"
 #include "ResponsePlot.h"
+#include "Status.h"
 #include "window/FontCaches.h"
 
 namespace vodrin::render {
@@ -26,9 +28,10 @@ using vodrin::host::PluginInstance;
 namespace {
 
 std::string responseUsage() {
-    return "Usage: vodrin-render response PLUGIN.so -o FILE.png [OPTIONS]\n"
+    return "Usage: vodrin-render response PLUGIN -o FILE [OPTIONS]\n"
            "Measures the plug-in's frequency response from its impulse response and\n"
-           "draws it: one curve per --setting (the defaults when none is given).\n"
+           "draws it: one curve per --setting (the defaults when none is given), as\n"
+           "the -o name's extension says: .png, .svg or .pdf.\n"
            "\n" +
            formatOptions(responseOptionTable()) +
            "\n"
@@ -114,6 +117,7 @@ int responseCommand(int argc, char** argv) {
     }
     const std::string path = resolvePluginPath(options.plugin.plugin);
     checkFileUses({{"the plug-in", path}}, {{"the plot", options.output}, {"--csv", options.csv}});
+    const PictureKind kind = pictureKindOf(options.output);
     ReplacedFile plot(options.output);
     std::unique_ptr<ReplacedFile> csv;
     if (!options.csv.empty()) csv = std::make_unique<ReplacedFile>(options.csv);
@@ -136,17 +140,19 @@ int responseCommand(int argc, char** argv) {
     }
     distinguishLegends(request.curves);
     if (csv) writeCsv(*csv, request.curves, options.sampleRate, options.phase);
-    writeResponsePlot(request, plot.temporaryPath(), plot.path());
+    writeResponsePlot(request, kind, plot.temporaryPath(), plot.path());
     // Both complete before either takes its name.
     if (csv) csv->commit();
     plot.commit();
-    std::printf("response: %zu curve%s at %.0f Hz, %d-sample impulse, %s precision, latency %d "
-                "samples -> %s\n",
-                request.curves.size(), request.curves.size() == 1 ? "" : "s", options.sampleRate,
-                options.length, request.curves.front().doublePrecision ? "double" : "single",
-                request.curves.front().latency, options.output.c_str());
+    status(options.verbosity,
+           printed("response: %zu curve%s at %.0f Hz, %d-sample impulse, %s precision, latency %d "
+                   "samples -> %s",
+                   request.curves.size(), request.curves.size() == 1 ? "" : "s", options.sampleRate,
+                   options.length, request.curves.front().doublePrecision ? "double" : "single",
+                   request.curves.front().latency, options.output.c_str()));
     for (size_t c = 0; c < request.curves.size(); ++c)
-        std::printf("curve %zu: %s\n", c + 1, request.curves[c].legend.c_str());
+        status(options.verbosity,
+               printed("curve %zu: %s", c + 1, request.curves[c].legend.c_str()));
     return kExitOk;
 }
 

@@ -31,19 +31,21 @@ void parseRange(const std::string& text, ResponseOptions& options) {
 const OptionTable& responseOptionTable() {
     static const OptionTable table = {
         kPluginOption,
-        {"-o", "--output", "FILE.png", "the plot (required)"},
+        {"-o", "--output", "FILE", "the plot (required): FILE.png, .svg or .pdf"},
         {"-r", "--rate", "HZ", "sample rate (default 44100)"},
         {nullptr, "--length", "N", "impulse length, a power of two (default 16384)"},
         {nullptr, "--setting", "\"NAME=V,...\"",
          "parameter values for one curve (repeatable): each\n"
-         "normalised 0..1 or the plug-in's text (\"6 dB\")"},
-        {nullptr, "--param", "NAME=VALUE", "a value every curve starts from (repeatable)"},
+         "normalised 0..1 or the plug-in's text (\"6 dB\")",
+         true},
+        {nullptr, "--param", "NAME=VALUE", "a value every curve starts from (repeatable)", true},
         {nullptr, "--phase", nullptr, "add a phase panel (latency removed)"},
         {nullptr, "--csv", "FILE", "also write frequency and one dB column per curve"},
         {nullptr, "--range", "LOW:HIGH",
          "the level axis in dB (default: fitted to the\n"
          "curves; the top tenth of the band, where many\n"
          "filters dip to a zero, sets no floor)"},
+        kQuietOption,
         kHelpOption,
     };
     return table;
@@ -71,6 +73,7 @@ ResponseOptions parseResponseOptions(int argc, char** argv) {
         if (!args.isOption()) {
             setPositionalPlugin(options.plugin, args.word());
         } else if (readPluginOption(args, options.plugin, ChunkOptions::refused)) {
+        } else if (readVerbosityOption(args, options.verbosity)) {
         } else if (args.is({"-h", "--help"})) {
             options.help = args.flag();
         } else if (args.is({"-o", "--output"})) {
@@ -95,7 +98,8 @@ ResponseOptions parseResponseOptions(int argc, char** argv) {
             args.unhandledOption();
         }
     }
-    if (!options.help && options.output.empty()) throw UsageError("-o FILE.png is required");
+    if (!options.help && options.output.empty())
+        throw UsageError("-o FILE is required (.png, .svg or .pdf)");
     return options;
 }
 

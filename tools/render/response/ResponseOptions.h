@@ -26,6 +26,7 @@ struct ResponseOptions {
     bool rangeGiven = false;  // --range LOW:HIGH in dB
     double rangeLow = 0.0;
     double rangeHigh = 0.0;
+    Verbosity verbosity = Verbosity::normal;
     bool help = false;
 };
 

@@ -279,32 +279,6 @@ DbAxis dbAxisBetween(double low, double high) {
     return {low, high, axis.step};
 }
 
-void writePngFile(cairo_surface_t* surface, const std::string& path, const std::string& shownAs) {
-    const std::string& name = shownAs.empty() ? path : shownAs;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw vodrin::host::HostError(cannotWrite(name, errno));
-    int writeError = 0;
-    struct Sink {
-        FILE* file;
-        int* error;
-    } sink{file, &writeError};
-    const cairo_status_t status = cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-            auto* to = static_cast<Sink*>(closure);
-            if (std::fwrite(data, 1, length, to->file) == length) return CAIRO_STATUS_SUCCESS;
-            *to->error = errno;
-            return CAIRO_STATUS_WRITE_ERROR;
-        },
-        &sink);
-    const bool closed = std::fclose(file) == 0;
-    if (!closed && writeError == 0) writeError = errno;
-    if (status != CAIRO_STATUS_SUCCESS || !closed)
-        throw vodrin::host::HostError(writeError != 0 ? cannotWrite(name, writeError)
-                                                      : "cannot write " + name + ": " +
-                                                            cairo_status_to_string(status));
-}
-
 std::vector<double> decadeMarks(double nyquist) {
     std::vector<double> marks;
     for (double decade = 10.0; decade <= nyquist; decade *= 10.0)
@@ -328,20 +302,9 @@ int plotHeight(const PlotRequest& request) {
     return request.height + (request.phase ? kPhasePanelHeight : 0);
 }
 
-void writeResponsePlot(const PlotRequest& request, const std::string& path,
-                       const std::string& shownAs) {
-    if (request.curves.empty()) throw std::runtime_error("nothing to plot");
-    if (request.sampleRate / 2.0 <= kLowestHz * 2.0)
-        throw std::runtime_error("the sample rate is too low to plot");
-    const int height = plotHeight(request);
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, request.width, height),
-        cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()),
-                                                               cairo_destroy);
-    cairo_t* cr = context.get();
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cairo cannot draw the plot");
+namespace {
+
+void drawPlot(cairo_t* cr, const PlotRequest& request, int height) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
 
@@ -396,9 +359,18 @@ void writeResponsePlot(const PlotRequest& request, const std::string& path,
         paint.font(13, false);
         paint.text("Frequency (Hz)", (phase.left + phase.right) / 2.0, phase.bottom + 38, 0.5);
     }
+}
 
-    cairo_surface_flush(surface.get());
-    writePngFile(surface.get(), path, shownAs);
+}  // namespace
+
+void writeResponsePlot(const PlotRequest& request, PictureKind kind, const std::string& path,
+                       const std::string& shownAs) {
+    if (request.curves.empty()) throw std::runtime_error("nothing to plot");
+    if (request.sampleRate / 2.0 <= kLowestHz * 2.0)
+        throw std::runtime_error("the sample rate is too low to plot");
+    const int height = plotHeight(request);
+    writePicture(kind, request.width, height, path, shownAs,
+                 [&](cairo_t* cr) { drawPlot(cr, request, height); });
 }
 
 }  // namespace vodrin::render

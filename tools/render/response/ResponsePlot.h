@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: ISC
-// Draws measured responses as a PNG: magnitude over a log-frequency axis from
+// Draws measured responses as a picture (PNG, SVG or PDF): magnitude over a log-frequency axis from
 // 20 Hz to Nyquist, optionally a phase panel below, a legend and a title.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FrequencyResponse.h"
+#include "PictureFile.h"
 
 namespace vodrin::render {
 
@@ -46,13 +47,10 @@ std::string frequencyText(double hz);
 // The image's full height for the request.
 int plotHeight(const PlotRequest& request);
 
-// Writes the PNG to `path`; throws HostError "cannot write NAME: reason" when
-// it cannot, NAME being `shownAs` when given (the final name of a temporary file).
-void writeResponsePlot(const PlotRequest& request, const std::string& path,
+// Writes the plot to `path` as `kind`; throws HostError "cannot write NAME:
+// reason" when it cannot, NAME being `shownAs` when given (the final name of
+// a temporary file).
+void writeResponsePlot(const PlotRequest& request, PictureKind kind, const std::string& path,
                        const std::string& shownAs = "");
-
-// Writes a cairo surface as a PNG file, with the same errors.
-void writePngFile(cairo_surface_t* surface, const std::string& path,
-                  const std::string& shownAs = "");
 
 }  // namespace vodrin::render

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: ISC
 // vodrin-render screenshot: opens the plug-in's editor the way a Linux host
 // does, idles it until it has drawn (two grabs in a row agree) and writes
-// what its window shows as a PNG.
+// what its window shows as a PNG, SVG or PDF picture.
 #include <time.h>
 
 #include <chrono>
@@ -18,6 +18,7 @@
 #include "PluginSetup.h"
 #include "ReplacedFile.h"
 #include "ScreenshotOptions.h"
+#include "Status.h"
 #include "X11Capture.h"
 #include "window/FontCaches.h"
 
@@ -34,9 +35,11 @@ constexpr int kGrabIntervalMs = 160;
 constexpr int kMaxEditorSide = 8192;
 
 std::string screenshotUsage() {
-    return "Usage: vodrin-render screenshot PLUGIN.so -o FILE.png [OPTIONS]\n"
-           "Opens the plug-in's editor in a window of ours and writes what it shows.\n"
-           "Without DISPLAY a private Xvfb is started for the time it takes.\n"
+    return "Usage: vodrin-render screenshot PLUGIN -o FILE [OPTIONS]\n"
+           "Opens the plug-in's editor in a window of ours and writes what it shows,\n"
+           "as the -o name's extension says: .png, .svg or .pdf (the grab as one image,\n"
+           "a point per pixel). Without DISPLAY a private Xvfb is started for the time\n"
+           "it takes.\n"
            "\n" +
            formatOptions(screenshotOptionTable());
 }
@@ -182,6 +185,7 @@ int screenshotCommand(int argc, char** argv) {
     if (!options.plugin.chunkIn.empty()) reads.push_back({"--chunk", options.plugin.chunkIn});
     checkFileUses(reads,
                   {{"the picture", options.output}, {"--save-chunk", options.plugin.chunkOut}});
+    const PictureKind kind = pictureKindOf(options.output);
     ReplacedFile picture(options.output);
     const std::unique_ptr<ReplacedFile> chunkFile = chunkOutput(options.plugin);
 
@@ -194,20 +198,17 @@ int screenshotCommand(int argc, char** argv) {
         auto plugin = openConfiguredPlugin(path, options.plugin);
         // Editors may show rate-dependent texts; give them a running instance.
         plugin->prepare(44100.0, 512);
+        for (const std::string& line : settingLines(*plugin)) detail(options.verbosity, line);
         pixels = grabEditor(*plugin, options);
         plugin->suspend();
         saveChunk(*plugin, chunkFile.get());
         plugin->close();
     }
-    try {
-        writePng(pixels, picture.temporaryPath());
-    } catch (const std::exception&) {
-        throw HostError("cannot write " + options.output + ": the picture did not reach the disk");
-    }
+    writeCapture(pixels, kind, picture.temporaryPath(), options.output);
     picture.commit();
     const std::string where = server ? " (on a private Xvfb " + server->displayName() + ")" : "";
-    std::printf("screenshot: %dx%d editor%s -> %s\n", pixels.width, pixels.height, where.c_str(),
-                options.output.c_str());
+    status(options.verbosity, printed("screenshot: %dx%d editor%s -> %s", pixels.width,
+                                      pixels.height, where.c_str(), options.output.c_str()));
     return kExitOk;
 }
 

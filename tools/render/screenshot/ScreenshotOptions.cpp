@@ -9,9 +9,10 @@ namespace vodrin::render {
 const OptionTable& screenshotOptionTable() {
     static const OptionTable table = {
         kPluginOption,
-        {"-o", "--output", "FILE.png", "the picture (required)"},
+        {"-o", "--output", "FILE", "the picture (required): FILE.png, .svg or .pdf"},
         kParamOption,
         kChunkOption,
+        kRawChunkOption,
         kSaveChunkOption,
         {nullptr, "--idle-ms", "N",
          "the longest the editor may take to draw (default\n"
@@ -20,6 +21,8 @@ const OptionTable& screenshotOptionTable() {
         {nullptr, "--pointer", "X,Y",
          "rest the pointer on this point of the editor\n"
          "(to show what it shows on hover)"},
+        kQuietOption,
+        kVerboseOption,
         kHelpOption,
     };
     return table;
@@ -32,6 +35,7 @@ ScreenshotOptions parseScreenshotOptions(int argc, char** argv) {
         if (!args.isOption()) {
             setPositionalPlugin(options.plugin, args.word());
         } else if (readPluginOption(args, options.plugin)) {
+        } else if (readVerbosityOption(args, options.verbosity)) {
         } else if (args.is({"-h", "--help"})) {
             options.help = args.flag();
         } else if (args.is({"-o", "--output"})) {
@@ -49,7 +53,8 @@ ScreenshotOptions parseScreenshotOptions(int argc, char** argv) {
             args.unhandledOption();
         }
     }
-    if (!options.help && options.output.empty()) throw UsageError("-o FILE.png is required");
+    if (!options.help && options.output.empty())
+        throw UsageError("-o FILE is required (.png, .svg or .pdf)");
     return options;
 }
 

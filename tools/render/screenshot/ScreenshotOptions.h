@@ -16,6 +16,7 @@ struct ScreenshotOptions {
     bool pointerGiven = false;
     int pointerX = 0;
     int pointerY = 0;
+    Verbosity verbosity = Verbosity::normal;
     bool help = false;
 };
 

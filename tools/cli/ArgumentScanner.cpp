@@ -27,11 +27,33 @@ bool ArgumentScanner::next() {
             hasInlineValue = true;
             current.resize(equals);
         }
-        if (option && table != nullptr && findOption(*table, current) == nullptr)
-            unknownOption(listedOptionNames(*table));
+        if (option && table != nullptr) {
+            splitAttachedValue();
+            const OptionSpec* spec = findOption(*table, current);
+            if (spec == nullptr) unknownOption(listedOptionNames(*table));
+            refuseRepeat(*spec);
+        }
         return true;
     }
     return false;
+}
+
+// "-pFILE" is "-p FILE" when -p takes a value, as getopt reads it.
+void ArgumentScanner::splitAttachedValue() {
+    if (current.size() <= 2 || current[1] == '-') return;
+    const OptionSpec* spec = findOption(*table, current.substr(0, 2));
+    if (spec == nullptr || spec->valueName == nullptr) return;
+    inlineValue = current.substr(2);
+    hasInlineValue = true;
+    current.resize(2);
+}
+
+void ArgumentScanner::refuseRepeat(const OptionSpec& spec) {
+    if (spec.valueName == nullptr || spec.repeatable) return;
+    for (const OptionSpec* given : seen)
+        if (given == &spec)
+            throw UsageError(std::string(spec.longName) + " is given twice; give it once");
+    seen.push_back(&spec);
 }
 
 bool ArgumentScanner::is(std::initializer_list<const char*> names) const {

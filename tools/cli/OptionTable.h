@@ -17,6 +17,9 @@ struct OptionSpec {
     // listed (an option the command only refuses with a reason, or one for
     // the tool's own use).
     const char* help;
+    // May be given more than once (--param); any other option that takes a
+    // value is refused the second time, rather than one silently winning.
+    bool repeatable = false;
 };
 
 using OptionTable = std::vector<OptionSpec>;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: ISC
 // Walks a subcommand's words one at a time: options as "--name value" or
-// "--name=value" (short ones as "-x value"), positional words, and "--"
-// after which every word is positional. Shared by every subcommand's parser
+// "--name=value" (short ones as "-x value" or "-xvalue"), positional words
+// ("-" among them: standard input or output), and "--" after which every
+// word is positional. With an option table, an option that takes a value and
+// is not marked repeatable may be given once. Shared by every subcommand's parser
 // so that they all read a command line the same way.
 #pragma once
 
@@ -18,7 +20,8 @@ public:
     // Scans argv[1..argc-1].
     ArgumentScanner(int argc, char** argv) : argc(argc), argv(argv) {}
     // The same, taking only the options in `table`: next() throws UsageError
-    // "unknown option X" (with the nearest listed one) for any other.
+    // "unknown option X" (with the nearest listed one) for any other, and
+    // "X is given twice" for a single-valued option met again.
     ArgumentScanner(int argc, char** argv, const OptionTable& table)
         : argc(argc), argv(argv), table(&table) {}
 
@@ -41,6 +44,9 @@ public:
     [[noreturn]] void unhandledOption() const;
 
 private:
+    void splitAttachedValue();
+    void refuseRepeat(const OptionSpec& spec);
+
     int argc;
     char** argv;
     const OptionTable* table = nullptr;
@@ -50,6 +56,7 @@ private:
     bool hasInlineValue = false;
     std::string current;
     std::string inlineValue;
+    std::vector<const OptionSpec*> seen;  // single-valued options met so far
 };
 
 // A finite number, or UsageError naming the option.
