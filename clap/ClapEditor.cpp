@@ -10,20 +10,28 @@ namespace clapadapter {
 
 using namespace clap;
 
-ClapEditor::ClapEditor(ClapInstance& instance_)
-    : instance(instance_), editor(instance_.core().getEditor()) {}
+ClapEditor::ClapEditor(ClapInstance& instance_) : instance(instance_) {}
 
 ClapEditor::~ClapEditor() {
     destroy();
 }
 
 bool ClapEditor::isApiSupported(const char* api, bool isFloating) const {
-    return instance.core().getEditor() != nullptr && api != nullptr && !isFloating &&
+    return instance.core().hasEditorFactory() && api != nullptr && !isFloating &&
            std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
 }
 
 bool ClapEditor::create(const char* api, bool isFloating) {
     if (created || !isApiSupported(api, isFloating) || !instance.onMainThread()) return false;
+    // The editor is made with the host's first window: an instance that only
+    // plays decodes no image.
+    if (editor == nullptr) {
+        QNEditor* made = instance.core().getEditor();
+        if (made == nullptr) return false;
+        editor = std::make_unique<QNPluginEditor>(made);
+        // CLAP has no knob-mode call: knobs drag as users expect (up and right raise).
+        editor->setKnobMode(QNPluginEditor::KNOB_MODE_WITHOUT_HOST);
+    }
     created = true;
     return true;
 }
@@ -41,7 +49,7 @@ void ClapEditor::detach() {
     watchedDescriptor = -1;
     if (open) {
         open = false;
-        editor.close();
+        editor->close();
     }
 }
 
@@ -54,7 +62,7 @@ bool ClapEditor::getSize(uint32_t* width, uint32_t* height) {
     if (width == nullptr || height == nullptr || !created) return false;
     int32_t w = 0;
     int32_t h = 0;
-    if (!editor.getSize(&w, &h) || w <= 0 || h <= 0) return false;
+    if (!editor->getSize(&w, &h) || w <= 0 || h <= 0) return false;
     *width = static_cast<uint32_t>(w);
     *height = static_cast<uint32_t>(h);
     return true;
@@ -76,13 +84,13 @@ bool ClapEditor::setParent(const clap_window* window) {
     if (!created || open || window == nullptr || window->api == nullptr ||
         std::strcmp(window->api, CLAP_WINDOW_API_X11) != 0 || window->x11 == 0)
         return false;
-    if (!editor.open(reinterpret_cast<void*>(window->x11), false)) return false;
+    if (!editor->open(reinterpret_cast<void*>(window->x11), false)) return false;
     open = true;
     const clap_host* host = instance.host();
     const clap_host_timer_support* timers = instance.hostTimers();
     if (timers != nullptr && timers->register_timer != nullptr)
         timerRegistered = timers->register_timer(host, TIMER_PERIOD_MS, &timerId);
-    VSTGUI::CFrame* frame = editor.getEditor()->getFrame();
+    VSTGUI::CFrame* frame = editor->getEditor()->getFrame();
     const int descriptor = frame != nullptr ? frame->getEventDescriptor() : -1;
     const clap_host_posix_fd_support* descriptors = instance.hostDescriptors();
     if (descriptor >= 0 && descriptors != nullptr && descriptors->register_fd != nullptr &&
@@ -101,7 +109,7 @@ bool ClapEditor::hide() {
 }
 
 void ClapEditor::idle() {
-    if (open) editor.idle();
+    if (open) editor->idle();
 }
 
 void ClapEditor::onTimer(clap_id timer) {

@@ -6,6 +6,8 @@
 // offers. The window has the background picture's fixed size.
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 
 #include "Clap.h"
@@ -48,7 +50,7 @@ private:
     void detach();
 
     ClapInstance& instance;
-    QNPluginEditor editor;
+    std::unique_ptr<QNPluginEditor> editor;  // made on the first create()
     bool created = false;
     bool open = false;
     bool timerRegistered = false;

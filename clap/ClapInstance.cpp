@@ -29,8 +29,9 @@ const Extension* hostExtension(const clap_host* host, const char* id) {
 }  // namespace
 
 ClapInstance::ClapInstance(const clap_host* host_, const clap_plugin_descriptor* descriptor)
-    : clapHost(host_), pluginCore(QNPlugin::create(nullptr)), floatScratch(2 * SCRATCH_FRAMES),
-      doubleScratch(2 * SCRATCH_FRAMES) {
+    : clapHost(host_), pluginCore(QNPlugin::create(
+                           nullptr, QNPluginParts::soundAndWindow(qn_linkedEditorFactory()))),
+      floatScratch(2 * SCRATCH_FRAMES), doubleScratch(2 * SCRATCH_FRAMES) {
     if (pluginCore == nullptr) throw std::runtime_error("no effect");
     params = std::make_unique<ClapParameters>(*pluginCore);
     editorPart = std::make_unique<ClapEditor>(*this);

@@ -3,22 +3,32 @@
 #
 # A plug-in is declared once, where its effect lives:
 #
-#   vodrin_add_plugin(<name> EFFECT <effect-library> FORMATS <format>...)
+#   vodrin_add_plugin(<name> EFFECT <effect-library> [EDITOR <editor-library>]
+#                     FORMATS <format>...)
 #
 # <effect-library> is a static library that defines createQNEffect and
-# getQNPluginIdentity (see framework/plugin/QNPluginIdentity.h). Each format
-# is provided by its folder, which defines one function of the same shape:
+# getQNPluginIdentity (see framework/plugin/QNPluginIdentity.h): the sound,
+# with no editor and no GUI kit. <editor-library>, for an effect that has a
+# window, is its editor part: a static library that defines createQNEditor
+# and carries the module's editor link (framework/plugin/QNEditorFactory.h).
+# Each format is provided by its folder, which defines one function of the
+# same shape:
 #
 #   format  folder  function
-#   vst2    vst/    vodrin_add_vst2_plugin(<name> EFFECT <effect-library>)
-#   lv2     lv2/    vodrin_add_lv2_plugin(<name> EFFECT <effect-library>)
-#   vst3    vst3/   vodrin_add_vst3_plugin(<name> EFFECT <effect-library>)
-#   clap    clap/   vodrin_add_clap_plugin(<name> EFFECT <effect-library>)
+#   vst2    vst/    vodrin_add_vst2_plugin(<name> EFFECT <lib> [EDITOR <lib>])
+#   lv2     lv2/    vodrin_add_lv2_plugin(<name> EFFECT <lib> [EDITOR <lib>])
+#   vst3    vst3/   vodrin_add_vst3_plugin(<name> EFFECT <lib> [EDITOR <lib>])
+#   clap    clap/   vodrin_add_clap_plugin(<name> EFFECT <lib> [EDITOR <lib>])
 #
 # The contract for a format function:
 # - it makes the loadable plug-in from the effect library, the plug-in core
 #   (qn_plugin) and its own adapter, and names its targets itself (vst2:
 #   <name>, built as vst/<name>.so; other formats: <name>-<format>);
+# - the sound and the window are separate binaries where the format allows
+#   (LV2: the DSP binary links no editor, GUI kit, X11 or cairo, and the UI
+#   binary exists only with an editor); where the format has one binary, the
+#   instance that only processes makes no editor and the one that only
+#   controls holds no processing buffers (VST3);
 # - it installs with COMPONENT plugin into the folder vodrin_plugin_install_dir
 #   gives for its format, so one install step puts every format where hosts
 #   look (per user unless the build is configured system-wide);
@@ -35,13 +45,15 @@ set(VODRIN_FORMAT_FOLDER_vst3 vst3)
 set(VODRIN_FORMAT_FOLDER_clap clap)
 
 function(vodrin_add_plugin name)
-  cmake_parse_arguments(P "" "EFFECT" "FORMATS" ${ARGN})
+  cmake_parse_arguments(P "" "EFFECT;EDITOR" "FORMATS" ${ARGN})
   if(NOT P_EFFECT OR NOT P_FORMATS)
     message(FATAL_ERROR "vodrin_add_plugin(${name}): needs EFFECT <library> and FORMATS <format>...")
   endif()
-  if(NOT TARGET ${P_EFFECT})
-    message(FATAL_ERROR "vodrin_add_plugin(${name}): the effect library ${P_EFFECT} is no target")
-  endif()
+  foreach(library ${P_EFFECT} ${P_EDITOR})
+    if(NOT TARGET ${library})
+      message(FATAL_ERROR "vodrin_add_plugin(${name}): the library ${library} is no target")
+    endif()
+  endforeach()
   foreach(format IN LISTS P_FORMATS)
     set(folder "${VODRIN_FORMAT_FOLDER_${format}}")
     if(folder STREQUAL "")
@@ -53,13 +65,13 @@ function(vodrin_add_plugin name)
         "could not provide it (see the messages above)")
     endif()
     if(format STREQUAL "vst2")
-      vodrin_add_vst2_plugin(${name} EFFECT ${P_EFFECT})
+      vodrin_add_vst2_plugin(${name} EFFECT ${P_EFFECT} EDITOR ${P_EDITOR})
     elseif(format STREQUAL "lv2")
-      vodrin_add_lv2_plugin(${name} EFFECT ${P_EFFECT})
+      vodrin_add_lv2_plugin(${name} EFFECT ${P_EFFECT} EDITOR ${P_EDITOR})
     elseif(format STREQUAL "vst3")
-      vodrin_add_vst3_plugin(${name} EFFECT ${P_EFFECT})
+      vodrin_add_vst3_plugin(${name} EFFECT ${P_EFFECT} EDITOR ${P_EDITOR})
     elseif(format STREQUAL "clap")
-      vodrin_add_clap_plugin(${name} EFFECT ${P_EFFECT})
+      vodrin_add_clap_plugin(${name} EFFECT ${P_EFFECT} EDITOR ${P_EDITOR})
     endif()
   endforeach()
   set_property(GLOBAL APPEND PROPERTY VODRIN_PLUGINS "${name}:${P_FORMATS}")

@@ -47,10 +47,11 @@ LV2Adapter* LV2Adapter::create(double sampleRate, const LV2_Feature* const* feat
     const auto* map = static_cast<const LV2_URID_Map*>(findLV2Feature(features, LV2_URID__map));
     int32_t blockSize = announcedBlockSize(features, map);
     if (blockSize <= 0) blockSize = DEFAULT_BLOCK_SIZE;
-    std::unique_ptr<QNPlugin> plugin = QNPlugin::create(nullptr);
+    // Prepared once, for the host's rate and block size; the core caps an
+    // absurd block size.
+    std::unique_ptr<QNPlugin> plugin =
+        QNPlugin::create(nullptr, QNPluginParts::soundAt(sampleRate, blockSize));
     if (plugin == nullptr) return nullptr;
-    // The core caps an absurd block size.
-    plugin->setSampleRateBlockSize(sampleRate, blockSize);
     return new LV2Adapter(std::move(plugin), map);
 }
 

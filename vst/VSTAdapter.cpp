@@ -8,9 +8,11 @@
 #include "QNEditor.h"
 #include "VSTAdapterEditor.h"
 
-VSTAdapter::VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect> wrappedEffect)
+VSTAdapter::VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect> wrappedEffect,
+                       QNEditorFactory editorFactory)
     : AudioEffectX(audioMaster, 1, wrappedEffect->getParameterCount()),
       plugin(std::make_unique<QNPlugin>(std::move(wrappedEffect), getQNPluginIdentity(), this,
+                                        QNPluginParts::soundAndWindow(editorFactory),
                                         getQNEffectDescription())) {
     setUniqueID(plugin->getIdentity().uniqueID);
     setInitialDelay(plugin->getLatency());
@@ -22,14 +24,14 @@ VSTAdapter::VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect
     canDoubleReplacing(plugin->canProcessDouble());
     // The effect's editor goes to the host through an editor adapter, which
     // the base owns; setEditor also raises the has-editor flag.
-    if (plugin->getEditor() != nullptr) setEditor(new VSTAdapterEditor(plugin->getEditor(), this));
+    if (plugin->hasEditorFactory()) setEditor(new VSTAdapterEditor(*plugin, this));
 }
 
 VSTAdapter::~VSTAdapter() {
     // A host may close the plug-in with the editor still open: closing the
     // editor adapter removes its idle timer and the editor's window before
     // the editor goes. Closing a closed one only closes the editor again.
-    if (plugin->getEditor() != nullptr && editor != nullptr) editor->close();
+    if (editor != nullptr) editor->close();
     plugin.reset();
     // The base deletes the editor adapter.
 }

@@ -15,7 +15,9 @@ class VSTAdapter : public AudioEffectX, public QNPluginHost {
 public:
     // Owns effect from here on, also when construction fails. The identity is
     // the module's (getQNPluginIdentity).
-    VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect> effect);
+    // The editor comes from editorFactory (none when it is empty).
+    VSTAdapter(audioMasterCallback audioMaster, std::unique_ptr<QNEffect> effect,
+               QNEditorFactory editorFactory = QNEditorFactory());
     ~VSTAdapter() override;
 
     // Parameters.

@@ -18,17 +18,35 @@ VSTGUI::VstKeyCode kitKey(const VstKeyCode& key) {
 
 }  // namespace
 
-void VSTAdapterIdleCallback(platform::EventLoopTimerRef, void* userData) {
-    if (userData != nullptr) static_cast<VSTAdapterEditor*>(userData)->idle();
+VSTAdapterEditor::VSTAdapterEditor(QNEditor* editor, VSTAdapter* adapter)
+    : AEffEditor(adapter), part(std::make_unique<QNPluginEditor>(editor)) {}
+
+VSTAdapterEditor::VSTAdapterEditor(QNPlugin& plugin_, VSTAdapter* adapter)
+    : AEffEditor(adapter), plugin(&plugin_) {}
+
+VSTAdapterEditor::~VSTAdapterEditor() = default;
+
+QNPluginEditor* VSTAdapterEditor::editorPart() {
+    if (part == nullptr && plugin != nullptr) {
+        QNEditor* editor = plugin->getEditor();
+        if (editor != nullptr) part = std::make_unique<QNPluginEditor>(editor);
+    }
+    return part.get();
 }
 
-VSTAdapterEditor::VSTAdapterEditor(QNEditor* editor, VSTAdapter* adapter)
-    : AEffEditor(adapter), pluginEditor(editor) {}
+bool VSTAdapterEditor::hasIdleTimer() const {
+    return part != nullptr && part->hasIdleTimer();
+}
 
 bool VSTAdapterEditor::getRect(ERect** rect) {
-    if (rect == nullptr) return pluginEditor.getRect(nullptr);
+    QNPluginEditor* pluginEditor = editorPart();
+    if (pluginEditor == nullptr) {
+        if (rect != nullptr) *rect = nullptr;
+        return false;
+    }
+    if (rect == nullptr) return pluginEditor->getRect(nullptr);
     VSTGUI::ERect* kit = nullptr;
-    bool answer = pluginEditor.getRect(&kit);
+    bool answer = pluginEditor->getRect(&kit);
     if (kit == nullptr) {
         *rect = nullptr;
         return answer;
@@ -39,48 +57,56 @@ bool VSTAdapterEditor::getRect(ERect** rect) {
 }
 
 bool VSTAdapterEditor::open(void* window) {
-    return pluginEditor.open(window);
+    QNPluginEditor* pluginEditor = editorPart();
+    return pluginEditor != nullptr && pluginEditor->open(window);
 }
 
+// Closing never makes the editor: one that was never made has nothing open.
 void VSTAdapterEditor::close() {
-    pluginEditor.close();
+    if (part != nullptr) part->close();
 }
 
 bool VSTAdapterEditor::isOpen() {
-    return pluginEditor.isOpen();
+    return part != nullptr && part->isOpen();
 }
 
 void VSTAdapterEditor::idle() {
-    pluginEditor.idle();
+    if (part != nullptr) part->idle();
 }
 
 void VSTAdapterEditor::draw(ERect* rect) {
+    if (part == nullptr) return;
     if (rect == nullptr) {
-        pluginEditor.draw(nullptr);
+        part->draw(nullptr);
         return;
     }
     VSTGUI::ERect area = kitRect(*rect);
-    pluginEditor.draw(&area);
+    part->draw(&area);
 }
 
 VstInt32 VSTAdapterEditor::mouse(VstInt32 x, VstInt32 y) {
-    return pluginEditor.mouse(x, y) ? 1 : 0;
+    QNPluginEditor* pluginEditor = editorPart();
+    return pluginEditor != nullptr && pluginEditor->mouse(x, y) ? 1 : 0;
 }
 
 bool VSTAdapterEditor::onKeyDown(VstKeyCode& keyCode) {
+    QNPluginEditor* pluginEditor = editorPart();
     VSTGUI::VstKeyCode key = kitKey(keyCode);
-    return pluginEditor.keyDown(key);
+    return pluginEditor != nullptr && pluginEditor->keyDown(key);
 }
 
 bool VSTAdapterEditor::onKeyUp(VstKeyCode& keyCode) {
+    QNPluginEditor* pluginEditor = editorPart();
     VSTGUI::VstKeyCode key = kitKey(keyCode);
-    return pluginEditor.keyUp(key);
+    return pluginEditor != nullptr && pluginEditor->keyUp(key);
 }
 
 bool VSTAdapterEditor::onWheel(float distance) {
-    return pluginEditor.wheel(distance);
+    QNPluginEditor* pluginEditor = editorPart();
+    return pluginEditor != nullptr && pluginEditor->wheel(distance);
 }
 
 bool VSTAdapterEditor::setKnobMode(VstInt32 mode) {
-    return pluginEditor.setKnobMode(mode);
+    QNPluginEditor* pluginEditor = editorPart();
+    return pluginEditor != nullptr && pluginEditor->setKnobMode(mode);
 }

@@ -5,8 +5,10 @@
 // rectangles and key codes into the kit's.
 #pragma once
 
+#include <memory>
+
 #include "AEffEditor.h"
-#include "EventLoopTimer.h"
+#include "QNPlugin.h"
 #include "QNPluginEditor.h"
 
 class QNEditor;
@@ -14,11 +16,13 @@ class VSTAdapter;
 
 class VSTAdapterEditor : public AEffEditor {
 public:
-    // Time from opening to the first idle tick, and between ticks (25 a second).
-    static constexpr double IDLE_PERIOD_SECONDS = QNPluginEditor::IDLE_PERIOD_SECONDS;
-
     // The editor stays owned by the adapter, which deletes it before this object.
     VSTAdapterEditor(QNEditor* editor, VSTAdapter* effect);
+    // The plug-in's editor, made when the host first asks for anything of it
+    // (its rectangle, opening, input): an instance whose window is never
+    // shown holds no editor and no decoded image.
+    VSTAdapterEditor(QNPlugin& plugin, VSTAdapter* effect);
+    ~VSTAdapterEditor() override;
 
     bool getRect(ERect** rect) override;
     // Opens the editor in the host's parent window and installs the idle
@@ -36,13 +40,14 @@ public:
     bool setKnobMode(VstInt32 mode) override;
 
     // Whether the idle timer is installed now.
-    bool hasIdleTimer() const { return pluginEditor.hasIdleTimer(); }
+    bool hasIdleTimer() const;
 
 protected:
-    QNPluginEditor pluginEditor;
+    // The neutral editor part, made with the editor; null before.
+    QNPluginEditor* editorPart();
+
+    QNPlugin* plugin = nullptr;
+    std::unique_ptr<QNPluginEditor> part;
     // The editor's rectangle in the host's record, handed out by getRect.
     ERect hostRect = {};
 };
-
-// The idle timer's procedure shape; userData is the VSTAdapterEditor.
-void VSTAdapterIdleCallback(platform::EventLoopTimerRef timer, void* userData);

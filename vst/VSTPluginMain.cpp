@@ -7,11 +7,12 @@
 
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
     // The module's effect, created as its identity says (an effect whose
-    // channels are negotiated). It is released if the adapter cannot be made.
+    // channels are negotiated), with the editor the module links, if any. It
+    // is released if the adapter cannot be made.
     const QNPluginIdentity& identity = getQNPluginIdentity();
     std::unique_ptr<QNEffect> effect(createQNEffect(identity.pluginType, identity.channelMode));
     if (effect == nullptr) return nullptr;
-    return new VSTAdapter(audioMaster, std::move(effect));
+    return new VSTAdapter(audioMaster, std::move(effect), qn_linkedEditorFactory());
 }
 
 extern "C" __attribute__((visibility("default"))) AEffect*

@@ -26,7 +26,9 @@ double clampNormalised(double value) {
 
 }  // namespace
 
-Vst3EditController::Vst3EditController() : plugin(QNPlugin::create(nullptr)) {
+// The controller's instance holds the parameters and the window, no DSP.
+Vst3EditController::Vst3EditController()
+    : plugin(QNPlugin::create(nullptr, QNPluginParts::window(qn_linkedEditorFactory()))) {
     if (plugin == nullptr) throw std::runtime_error("no effect");
     parameters = std::make_unique<Vst3Parameters>(*plugin);
     plugin->setHost(this);
@@ -189,9 +191,14 @@ tresult Vst3EditController::setComponentHandler(IComponentHandler* newHandler) {
 
 IPlugView* Vst3EditController::createView(FIDString name) {
     if (name == nullptr || std::strcmp(name, "editor") != 0) return nullptr;
-    if (plugin->getEditor() == nullptr || viewOpen) return nullptr;
+    if (!plugin->hasEditorFactory() || viewOpen) return nullptr;
     try {
-        IPlugView* view = new Vst3EditorView(plugin->getEditor(), this);
+        // The editor is made with the first view, and gets the host's knob
+        // mode if the host set one before.
+        QNEditor* editor = plugin->getEditor();
+        if (editor == nullptr) return nullptr;
+        if (hostKnobMode >= 0) editor->setKnobMode(hostKnobMode);
+        IPlugView* view = new Vst3EditorView(editor, this);
         viewOpen = true;
         return view;
     } catch (...) {
@@ -200,9 +207,11 @@ IPlugView* Vst3EditController::createView(FIDString name) {
 }
 
 tresult Vst3EditController::setKnobMode(KnobMode mode) {
-    if (mode < kCircularMode || mode > kLinearMode || plugin->getEditor() == nullptr)
+    if (mode < kCircularMode || mode > kLinearMode || !plugin->hasEditorFactory())
         return kResultFalse;
-    plugin->getEditor()->setKnobMode(mode);
+    // Kept for an editor made later; the one already made takes it now.
+    hostKnobMode = mode;
+    if (plugin->isEditorMade()) plugin->getEditor()->setKnobMode(mode);
     return kResultOk;
 }
 

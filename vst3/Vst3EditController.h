@@ -26,6 +26,9 @@ public:
     // Throws std::bad_alloc; null plug-in (no effect) throws std::runtime_error.
     Vst3EditController();
 
+    // The instance behind the controller: parameters and the editor, no DSP.
+    QNPlugin& core() { return *plugin; }
+
     vst3::tresult queryInterface(vst3::TUIDPtr iid, void** obj) override;
 
     vst3::tresult initialize(vst3::FUnknown* context) override;
@@ -95,6 +98,8 @@ private:
     vst3::IComponentHandler* handler = nullptr;
     double programValue = 0.0;
     bool viewOpen = false;
+    // The knob mode the host set, -1 while it has set none.
+    vst3::KnobMode hostKnobMode = -1;
 };
 
 }  // namespace vst3adapter

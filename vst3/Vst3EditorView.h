@@ -25,8 +25,8 @@ class Vst3EditController;
 class Vst3EditorView final : public Vst3RefCounted<Vst3EditorView, vst3::IPlugView,
                                                    vst3::IEventHandler, vst3::ITimerHandler> {
 public:
-    // Milliseconds between timer ticks; the editor refreshes at most every 20 ms.
-    static constexpr vst3::TimerInterval TIMER_PERIOD_MS = 20;
+    // Milliseconds between timer ticks: the editor's one idle period.
+    static constexpr vst3::TimerInterval TIMER_PERIOD_MS = QNPluginEditor::IDLE_PERIOD_MS;
 
     // The editor stays the controller's; the view holds a reference on the controller.
     Vst3EditorView(QNEditor* editor, Vst3EditController* controller);

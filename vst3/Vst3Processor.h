@@ -54,6 +54,9 @@ public:
 
     vst3::uint32 getProcessContextRequirements() override;
 
+    // The instance behind the component: it processes and has no editor.
+    const QNPlugin& core() const { return *plugin; }
+
 private:
     friend Vst3RefCounted;
     ~Vst3Processor() = default;

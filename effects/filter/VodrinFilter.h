@@ -45,7 +45,6 @@ public:
     VodrinFilter(int32_t pluginType, int32_t channelMode);
     ~VodrinFilter() override;
 
-    QNEditor* createEditor() override;
     int32_t getFlags() override;
     int32_t getCategories() override;
     int32_t getLatency() override;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: ISC
-// The filter's editor hook: one VodrinFilterEditor for this effect, owned by
-// the caller.
-#include "VodrinFilter.h"
+// The filter's editor factory: one VodrinFilterEditor for the effect, owned
+// by the caller. Only modules built with the editor part link it.
+#include "QNEditorFactory.h"
 #include "VodrinFilterEditor.h"
 
-QNEditor* VodrinFilter::createEditor() {
-    return new VodrinFilterEditor(this);
+QNEditor* createQNEditor(QNEffect& effect) {
+    return new VodrinFilterEditor(&effect);
 }

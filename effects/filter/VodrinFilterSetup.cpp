@@ -49,7 +49,11 @@ void VodrinFilter::updateEffect(int32_t code, int32_t index) {
 
 void VodrinFilter::setUpSampleRate(double rate) {
     oversampling = FilterDesign::chooseOversampling(rate);
-    allocateInputBuffers();
+    // An instance that never processes (a controller) keeps no buffers.
+    if (isControlsOnly())
+        releaseInputBuffers();
+    else
+        allocateInputBuffers();
     designInterpolator(rate);
     preFilterCoefficient = QNHelpers::onePoleLP(rate, FilterDesign::PRE_FILTER_CORNER);
 }

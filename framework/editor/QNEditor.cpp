@@ -5,13 +5,6 @@
 
 using namespace VSTGUI;
 
-namespace {
-
-// Refreshes lie more than this many milliseconds apart.
-constexpr unsigned long IDLE_INTERVAL_MS = 20;
-
-}  // namespace
-
 QNEditor::QNEditor(QNEffect* boundEffect)
     : PluginGUIEditor(nullptr), effect(boundEffect),
       parameterCount(boundEffect->getParameterCount()),
@@ -72,7 +65,7 @@ void QNEditor::setFrame(CFrame* newFrame) {
 
 void QNEditor::idle() {
     const unsigned long now = currentTicks();
-    if (now - lastIdleTicks > IDLE_INTERVAL_MS) {
+    if (now - lastIdleTicks > REFRESH_INTERVAL_MS) {
         updateEditor();
         if (needsRedraw) {
             if (frame != nullptr) frame->setDirty(true);

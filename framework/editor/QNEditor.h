@@ -38,6 +38,11 @@ typedef unsigned long (*QNEditorTickSource)(void* data);
 
 class QNEditor : public VSTGUI::PluginGUIEditor, public VSTGUI::CControlListener {
 public:
+    // Refreshes lie more than this apart, however often idle() is called.
+    // What calls idle() (a timer of ours or the host's) ticks at the editor's
+    // one idle period, QNPluginEditor::IDLE_PERIOD_MS.
+    static constexpr unsigned long REFRESH_INTERVAL_MS = 20;
+
     explicit QNEditor(QNEffect* effect);
     ~QNEditor() override;
 

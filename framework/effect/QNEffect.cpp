@@ -92,10 +92,6 @@ bool QNEffect::sendCallback(int32_t code, int32_t index, float value, void* data
     return callbackFunction(callbackData, code, index, value, data, dataSize);
 }
 
-QNEditor* QNEffect::createEditor() {
-    return nullptr;
-}
-
 int32_t QNEffect::getUpdateCounter() {
     return updateCounter.load(std::memory_order_relaxed);
 }

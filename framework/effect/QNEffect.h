@@ -86,8 +86,8 @@ public:
     virtual void undoState(bool notify);
     virtual void redoState(bool notify);
 
-    // Editor link.
-    virtual QNEditor* createEditor();
+    // Editor link. The editor itself comes from the effect library's editor
+    // part (createQNEditor), so that the effect alone links no GUI.
     virtual int32_t getUpdateCounter();
     virtual void updateEditor();
 
@@ -172,6 +172,13 @@ public:
     virtual void resetClips();
 
     // Processing.
+    // For an instance that never processes (a controller, a window's copy of
+    // the parameters): a full deinit/init cycle in which the effect, seeing
+    // isControlsOnly(), sets itself up without processing buffers, as it does
+    // on every later rate or block-size change; every block is refused.
+    // Parameters, texts, banks and state work as before.
+    void setControlsOnly();
+    bool isControlsOnly() const { return controlsOnly; }
     virtual void resetProcessing();
     virtual bool checkProcessing(int32_t sampleFrames);
     virtual void processFloat(float** inputs, float** outputs, int32_t sampleFrames);
@@ -211,6 +218,7 @@ protected:
     // set-up on another: a relaxed atomic, like the parameter table.
     std::atomic<bool> bypassed{false};
     bool processingReady = false;
+    bool controlsOnly = false;
     // Undo ring of HISTORY_SLOTS chunks plus a scratch chunk, or none.
     std::unique_ptr<uint8_t[]> stateHistory;
     int32_t stateSize = 0;

@@ -96,7 +96,15 @@ void QNEffect::resetProcessing() {
     updateEffect(UPDATE_RESET_PROCESSING, 0);
     resetMeters();
     resetClips();
-    processingReady = true;
+    processingReady = !controlsOnly;
+}
+
+void QNEffect::setControlsOnly() {
+    if (controlsOnly) return;
+    controlsOnly = true;
+    processingReady = false;
+    deinit();
+    init();
 }
 
 bool QNEffect::checkProcessing(int32_t sampleFrames) {

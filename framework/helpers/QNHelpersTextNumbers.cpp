@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "QNEffect.h"
 #include "QNHelpersText.h"
+#include "QNUtilities.h"
 
 namespace {
 

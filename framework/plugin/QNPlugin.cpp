@@ -7,22 +7,35 @@
 #include <limits>
 #include <utility>
 
-#include "QNEditor.h"
+static_assert(QNPluginParts().sampleRate == QNPlugin::DEFAULT_SAMPLE_RATE &&
+                  QNPluginParts().blockSize == QNPlugin::DEFAULT_BLOCK_SIZE,
+              "an instance is first prepared for the defaults unless told otherwise");
 
 QNPlugin::QNPlugin(std::unique_ptr<QNEffect> wrappedEffect, const QNPluginIdentity& identity_,
-                   QNPluginHost* host_, const QNEffectDescription& description_)
-    : effect(std::move(wrappedEffect)), identity(identity_), host(host_),
-      description(description_) {
+                   QNPluginHost* host_, QNPluginParts parts,
+                   const QNEffectDescription& description_)
+    : effect(std::move(wrappedEffect)), editorFactory(parts.editor), processing(parts.processing),
+      identity(identity_), host(host_), description(description_) {
     parameterCount = effect->getParameterCount();
     bypassable = hasSoftBypass();
     doubledInputs = (effect->getFlags() & EFFECT_DOUBLED_INPUTS) != 0;
     qn_strncpy(programName, "Default", PROGRAM_NAME_LENGTH, 0);
-    effect->setSampleRateBlockSize(DEFAULT_SAMPLE_RATE, DEFAULT_BLOCK_SIZE);
+    if (processing)
+        setSampleRateBlockSize(parts.sampleRate, parts.blockSize);
+    else
+        effect->setControlsOnly();
     negotiateChannels();
     effect->setCallback(this, QNPluginCallback);
-    // Making the editor opens no window: that waits for the host.
-    std::unique_ptr<QNEditor> madeEditor(effect->createEditor());
-    effectEditor = madeEditor.release();
+}
+
+QNEditor* QNPlugin::getEditor() {
+    // Asked once: a factory that gives none is not asked again. Making the
+    // editor opens no window: that waits for the host.
+    if (!editorAsked && !editorFactory.empty()) {
+        editorAsked = true;
+        effectEditor = editorFactory.make(*effect);
+    }
+    return effectEditor;
 }
 
 const QNEffectDescription& QNPlugin::noEffectDescription() {
@@ -33,7 +46,7 @@ const QNEffectDescription& QNPlugin::noEffectDescription() {
 QNPlugin::~QNPlugin() {
     layoutBuffer.reset();
     chunkBuffer.reset();
-    delete effectEditor;
+    if (effectEditor != nullptr) editorFactory.end(effectEditor);
     effectEditor = nullptr;
     effect.reset();
 }

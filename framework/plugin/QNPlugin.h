@@ -20,8 +20,11 @@
 //   plugin->setParameter(i, normalised);               // a host change (no callback back)
 //   void* chunk = plugin->saveState(&size);            // the "Pmtr" chunk, owned by the plug-in
 //   plugin->restoreState(data, size);                  // false for a chunk the effect refuses
-// The editor: wrap plugin->getEditor() (null when the effect has none) in a
-// QNPluginEditor for open/close/idle/size and its idle timer.
+// The parts: an instance is made for the sound, the window or both (see
+// QNPluginParts). A DSP-only instance has no editor; an instance for the
+// window holds no processing buffers. The editor: wrap plugin->getEditor()
+// (null without one) in a QNPluginEditor for open/close/idle/size and its
+// idle timer.
 //
 // Threads: processFloat/processDouble run on the audio thread and allocate,
 // lock and call the system for nothing. Everything else runs on the host's
@@ -33,6 +36,7 @@
 #include <memory>
 #include <vector>
 
+#include "QNEditorFactory.h"
 #include "QNEffect.h"
 #include "QNEffectCategories.h"
 #include "QNParameterInfo.h"
@@ -42,6 +46,43 @@
 
 // Each effect library provides its effect through this factory.
 QNEffect* createQNEffect(int32_t pluginType, int32_t channelMode);
+
+// What one instance is made for. The default is the sound alone: it
+// processes and has no editor.
+struct QNPluginParts {
+    // False for an instance that never processes (a VST3 controller, an LV2
+    // UI): the effect keeps no processing buffers and every block is refused.
+    bool processing = true;
+    // The editor's factory; empty for an instance without a window.
+    QNEditorFactory editor;
+    // What a processing instance is first prepared for, guarded as
+    // setSampleRateBlockSize guards; a format that knows the host's values
+    // at creation gives them here and spares a second set-up.
+    double sampleRate = 44100.0;
+    int32_t blockSize = 1024;
+
+    static QNPluginParts sound() { return QNPluginParts(); }
+    // Controls and, where the factory gives one, the editor; no processing.
+    static QNPluginParts window(QNEditorFactory editor) {
+        QNPluginParts parts;
+        parts.processing = false;
+        parts.editor = editor;
+        return parts;
+    }
+    // Both in one instance (a VST 2.4 plug-in).
+    static QNPluginParts soundAndWindow(QNEditorFactory editor) {
+        QNPluginParts parts;
+        parts.editor = editor;
+        return parts;
+    }
+    // The sound, prepared for the host's rate and block size.
+    static QNPluginParts soundAt(double sampleRate, int32_t blockSize) {
+        QNPluginParts parts;
+        parts.sampleRate = sampleRate;
+        parts.blockSize = blockSize;
+        return parts;
+    }
+};
 
 class QNPlugin {
 public:
@@ -57,16 +98,19 @@ public:
     static constexpr int32_t PROGRAM_NAME_LENGTH = 24;
 
     // This module's effect (createQNEffect with the identity's plug-in type and
-    // channel mode) and identity (getQNPluginIdentity). Null when the factory
-    // gives no effect; memory exhaustion throws.
-    static std::unique_ptr<QNPlugin> create(QNPluginHost* host);
+    // channel mode) and identity (getQNPluginIdentity), made for parts. Null
+    // when the factory gives no effect; memory exhaustion throws.
+    static std::unique_ptr<QNPlugin> create(QNPluginHost* host,
+                                            QNPluginParts parts = QNPluginParts::sound());
 
-    // Owns effect (not null). Prepares it for DEFAULT_SAMPLE_RATE and
-    // DEFAULT_BLOCK_SIZE, negotiates its channels (see getMaxInputs), installs
-    // the callback and makes its editor. description is the effect's model
-    // (getQNEffectDescription for this module's effect; kept by reference).
+    // Owns effect (not null). Prepares it for the parts' rate and block size
+    // (DEFAULT_SAMPLE_RATE and DEFAULT_BLOCK_SIZE unless given; without
+    // processing, it releases its processing set-up instead), negotiates its
+    // channels (see getMaxInputs) and installs the callback. The editor, when
+    // parts has a factory, waits for getEditor. description is the effect's
+    // model (getQNEffectDescription for this module's effect; kept by reference).
     QNPlugin(std::unique_ptr<QNEffect> effect, const QNPluginIdentity& identity,
-             QNPluginHost* host = nullptr,
+             QNPluginHost* host = nullptr, QNPluginParts parts = QNPluginParts::sound(),
              const QNEffectDescription& description = noEffectDescription());
     // The model of an effect that declares none: every parameter plain 0..1.
     static const QNEffectDescription& noEffectDescription();
@@ -81,8 +125,16 @@ public:
     void setHost(QNPluginHost* newHost) { host = newHost; }
 
     QNEffect& getEffect() { return *effect; }
-    // The effect's editor, owned here; null when the effect has none.
-    QNEditor* getEditor() { return effectEditor; }
+    // The effect's editor, owned here; null when this instance has none. It
+    // is made on the first call (user-interface thread), so that an instance
+    // whose window is never asked for holds no editor and no decoded image.
+    QNEditor* getEditor();
+    // Whether this instance was given an editor factory, without making one.
+    bool hasEditorFactory() const { return !editorFactory.empty(); }
+    // Whether getEditor has made the editor yet.
+    bool isEditorMade() const { return effectEditor != nullptr; }
+    // False for an instance made without processing: it refuses every block.
+    bool isProcessing() const { return processing; }
     const QNPluginIdentity& getIdentity() const { return identity; }
     // The host-facing class from the effect's category bits.
     QNPluginClass getPluginClass();
@@ -244,6 +296,9 @@ private:
     const QNParameterDescription* describedParameter(int32_t index) const;
     void fillBypassInfo(QNParameterInfo& info);
 
+    QNEditorFactory editorFactory;
+    bool editorAsked = false;
+    bool processing = true;
     const QNPluginIdentity& identity;
     QNPluginHost* host;
     const QNEffectDescription& description;

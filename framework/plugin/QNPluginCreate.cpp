@@ -5,9 +5,10 @@
 
 #include "QNPlugin.h"
 
-std::unique_ptr<QNPlugin> QNPlugin::create(QNPluginHost* host) {
+std::unique_ptr<QNPlugin> QNPlugin::create(QNPluginHost* host, QNPluginParts parts) {
     const QNPluginIdentity& identity = getQNPluginIdentity();
     std::unique_ptr<QNEffect> effect(createQNEffect(identity.pluginType, identity.channelMode));
     if (effect == nullptr) return nullptr;
-    return std::make_unique<QNPlugin>(std::move(effect), identity, host, getQNEffectDescription());
+    return std::make_unique<QNPlugin>(std::move(effect), identity, host, parts,
+                                      getQNEffectDescription());
 }

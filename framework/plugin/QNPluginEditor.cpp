@@ -5,6 +5,11 @@
 
 #include "QNEditor.h"
 
+static_assert(QNPluginEditor::KNOB_MODE_WITHOUT_HOST == VSTGUI::kLinearMode,
+              "formats without a host knob mode drag linearly");
+static_assert(QNPluginEditor::IDLE_PERIOD_MS == 40 && QNPluginEditor::IDLE_PERIOD_SECONDS == 0.04,
+              "one idle period, in two units");
+
 QNPluginEditor::QNPluginEditor(QNEditor* editor_) : editor(editor_) {}
 
 QNPluginEditor::~QNPluginEditor() {

@@ -16,8 +16,15 @@ class QNEditor;
 
 class QNPluginEditor {
 public:
-    // Time from opening to the first idle tick, and between ticks (25 a second).
+    // The editor's one idle period: time from opening to the first idle tick,
+    // and between ticks (25 a second), whether our timer or the host's run
+    // loop drives it.
     static constexpr double IDLE_PERIOD_SECONDS = 0.04;
+    static constexpr int32_t IDLE_PERIOD_MS = 40;
+    // How knobs drag in a format whose host sets no knob mode (LV2): linearly,
+    // up and right raise (the kit's kLinearMode). A host that sets a mode
+    // (VST 2.4, VST3) has its own way through setKnobMode.
+    static constexpr int32_t KNOB_MODE_WITHOUT_HOST = 2;
 
     // The editor stays owned by the caller and must outlive this object's use.
     explicit QNPluginEditor(QNEditor* editor);

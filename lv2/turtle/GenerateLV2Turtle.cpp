@@ -24,8 +24,9 @@ bool writeFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: generate-lv2-turtle OUTPUT_DIR PLUGIN_BINARY UI_BINARY\n");
+    // Without UI_BINARY the effect has no editor, and the bundle no UI.
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: generate-lv2-turtle OUTPUT_DIR PLUGIN_BINARY [UI_BINARY]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -33,12 +34,13 @@ int main(int argc, char** argv) {
     if (plugin == nullptr) return 1;
     std::unique_ptr<LV2HostUnits> units = createLV2HostUnits(*plugin);
     const std::string stem = lv2UriPart(plugin->getIdentity().name);
-    const LV2BundleFiles files = {argv[2], argv[3], stem + ".ttl", "presets.ttl"};
+    // The UI binary is named only for an effect that has an editor.
+    const LV2BundleFiles files = {argv[2], argc == 4 ? argv[3] : "", stem + ".ttl", "presets.ttl"};
+    const bool hasEditor = !files.uiBinary.empty();
     const std::vector<LV2PresetDescription> presets = lv2FactoryPresets(*plugin);
     const bool written =
-        writeFile(folder + "/manifest.ttl",
-                  lv2ManifestTurtle(files, presets, plugin->getEditor() != nullptr)) &&
-        writeFile(folder + "/" + files.pluginData, lv2PluginTurtle(*plugin, *units)) &&
+        writeFile(folder + "/manifest.ttl", lv2ManifestTurtle(files, presets, hasEditor)) &&
+        writeFile(folder + "/" + files.pluginData, lv2PluginTurtle(*plugin, *units, hasEditor)) &&
         writeFile(folder + "/" + files.presetData, lv2PresetTurtle(*plugin, *units, presets));
     return written ? 0 : 1;
 }

@@ -195,11 +195,10 @@ std::string lv2ManifestTurtle(const LV2BundleFiles& files,
     return out.str();
 }
 
-std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units) {
+std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units, bool hasEditor) {
     const QNPluginIdentity& identity = plugin.getIdentity();
     const LV2PortLayout layout = LV2PortLayout::of(plugin);
     const std::string pluginClass = lv2PluginClass(plugin);
-    const bool hasEditor = plugin.getEditor() != nullptr;
     const std::string summary = plugin.getShortDescription();
     std::ostringstream out;
     out << PREFIXES;

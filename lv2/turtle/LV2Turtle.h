@@ -19,7 +19,7 @@ struct LV2PresetDescription {
 
 struct LV2BundleFiles {
     std::string pluginBinary;  // "vodrin-filter.so"
-    std::string uiBinary;      // "vodrin-filter-ui.so"
+    std::string uiBinary;      // "vodrin-filter-ui.so"; empty for an effect without an editor
     std::string pluginData;    // "vodrin-filter.ttl"
     std::string presetData;    // "presets.ttl"
 };
@@ -27,7 +27,8 @@ struct LV2BundleFiles {
 // The UI is declared only when hasEditor (an effect without an editor has no UI).
 std::string lv2ManifestTurtle(const LV2BundleFiles& files,
                               const std::vector<LV2PresetDescription>& presets, bool hasEditor);
-std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units);
+// The same for the plug-in's own data: the UI is named only when hasEditor.
+std::string lv2PluginTurtle(QNPlugin& plugin, LV2HostUnits& units, bool hasEditor);
 std::string lv2PresetTurtle(QNPlugin& plugin, LV2HostUnits& units,
                             const std::vector<LV2PresetDescription>& presets);
 

@@ -65,12 +65,16 @@ LV2UIAdapter* LV2UIAdapter::create(LV2UI_Write_Function write, LV2UI_Controller 
 LV2UIAdapter::LV2UIAdapter(LV2UI_Write_Function write_, LV2UI_Controller controller_,
                            const LV2UI_Touch* touch_)
     : write(write_), controller(controller_), touch(touch_) {
-    plugin = QNPlugin::create(this);
+    // The window's copy of the parameters: no processing buffers.
+    plugin = QNPlugin::create(this, QNPluginParts::window(qn_linkedEditorFactory()));
     if (plugin == nullptr) return;
     units = createLV2HostUnits(*plugin);
     layout = LV2PortLayout::of(*plugin);
-    if (plugin->getEditor() != nullptr)
+    if (plugin->getEditor() != nullptr) {
         editor = std::make_unique<QNPluginEditor>(plugin->getEditor());
+        // LV2 has no knob-mode call: knobs drag as users of its hosts expect.
+        editor->setKnobMode(QNPluginEditor::KNOB_MODE_WITHOUT_HOST);
+    }
 }
 
 LV2UIAdapter::~LV2UIAdapter() {

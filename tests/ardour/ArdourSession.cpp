@@ -49,7 +49,12 @@ bool ardourAvailable() {
     return std::system("command -v ardour7-lua >/dev/null 2>&1") == 0;
 }
 
-SessionResult runSession(const SessionRequest& request) {
+namespace {
+
+// The harness's exit code for an Ardour that died of a signal mid-session.
+constexpr int ARDOUR_DIED = 75;
+
+SessionResult runSessionOnce(const SessionRequest& request) {
     const std::string logPath = request.output + ".log";
     const std::string reportPath = request.output + ".report";
     std::vector<std::string> argv{ARDOUR_SESSION_SCRIPT,
@@ -86,6 +91,19 @@ SessionResult runSession(const SessionRequest& request) {
     result.log = slurp(logPath);
     if (request.reload) result.parameters = parseReport(slurp(reportPath));
     return result;
+}
+
+}  // namespace
+
+// Ardour 7 now and then dies of a signal inside a session (with third-party
+// plug-ins too): such a session is tried once more, and the first death stays
+// in the log. A second death, or any other failure, is the answer.
+SessionResult runSession(const SessionRequest& request) {
+    SessionResult first = runSessionOnce(request);
+    if (first.exitCode != ARDOUR_DIED) return first;
+    SessionResult second = runSessionOnce(request);
+    second.log = first.log + "\n(tried again after Ardour died)\n" + second.log;
+    return second;
 }
 
 }  // namespace ardourtest

@@ -128,6 +128,12 @@ run_lua() {
     return 0
   fi
   cat "$log" >&2
+  # A death by a signal before that is told apart (exit 75), so that a caller
+  # may try the session once more; any other failure is exit 1.
+  if ((status > 128 && status != 124 + 128)); then
+    echo "ardour-session: Ardour died of signal $((status - 128)) before $script had done its work" >&2
+    exit 75
+  fi
   echo "ardour-session: $script failed (exit $status)" >&2
   exit 1
 }

@@ -226,7 +226,6 @@ TEST(EffectParameters, BaseHooksGiveNeutralAnswers) {
     EXPECT_EQ(effect.getParameterFlags(0), 0);
     EXPECT_EQ(effect.getParameterDefault(0), 0.0f);
     EXPECT_EQ(effect.getParameterLayout(0, 1, nullptr), 0);
-    EXPECT_EQ(effect.createEditor(), nullptr);
     effect.setParameter(1, 0.4f, false, false);
     char typed[] = "0.9";
     EXPECT_EQ(effect.getParameterFromString(1, typed), 0.4f);

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "FilterTestSupport.h"
+#include "QNEditorFactory.h"
 #include "VodrinFilterEditor.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST(FilterIdentity, FreshInstanceDescribesItself) {
     EXPECT_EQ(effect->getFlags() & EFFECT_NO_BYPASS, 0);
     EXPECT_EQ(effect->getCategories(), 0x01);
     // Each call makes a new editor for this effect, owned by the caller.
-    std::unique_ptr<QNEditor> editor(effect->createEditor());
+    std::unique_ptr<QNEditor> editor(createQNEditor(*effect));
     ASSERT_NE(editor, nullptr);
     EXPECT_NE(dynamic_cast<VodrinFilterEditor*>(editor.get()), nullptr);
     EXPECT_EQ(editor->getQNEffect(), effect.get());

@@ -89,8 +89,9 @@ struct BundleData {
 BundleData dataOf(QNPlugin& plugin) {
     LV2HostUnits units(plugin);
     const LV2BundleFiles files = {"p.so", "p-ui.so", "p.ttl", "presets.ttl"};
-    return {lv2ManifestTurtle(files, lv2FactoryPresets(plugin), plugin.getEditor() != nullptr),
-            lv2PluginTurtle(plugin, units)};
+    const bool hasEditor = plugin.hasEditorFactory();
+    return {lv2ManifestTurtle(files, lv2FactoryPresets(plugin), hasEditor),
+            lv2PluginTurtle(plugin, units, hasEditor)};
 }
 
 bool has(const std::string& text, const std::string& part) {
@@ -101,7 +102,8 @@ bool has(const std::string& text, const std::string& part) {
 // uses it when a host offers it), its licence and one-line description, the
 // stereo pairs as port groups and the bypass as lv2:enabled.
 TEST(Lv2TurtleData, TheFiltersDataDeclaresWhatHostsLookFor) {
-    auto plugin = QNPlugin::create(nullptr);
+    auto plugin =
+        QNPlugin::create(nullptr, QNPluginParts::soundAndWindow(qn_linkedEditorFactory()));
     ASSERT_NE(plugin, nullptr);
     const BundleData data = dataOf(*plugin);
     EXPECT_TRUE(has(data.manifest, "a ui:X11UI"));
@@ -125,7 +127,7 @@ TEST(Lv2TurtleData, TheFiltersDataDeclaresWhatHostsLookFor) {
 // named by the plug-in, no binary a host would fail to create.
 TEST(Lv2TurtleData, AnEffectWithoutAnEditorDeclaresNoUi) {
     QNPlugin plugin(std::make_unique<EditorlessEffect>(), getQNPluginIdentity());
-    ASSERT_EQ(plugin.getEditor(), nullptr);
+    ASSERT_FALSE(plugin.hasEditorFactory());
     const BundleData data = dataOf(plugin);
     EXPECT_FALSE(has(data.manifest, "ui:X11UI"));
     EXPECT_FALSE(has(data.manifest, "p-ui.so"));

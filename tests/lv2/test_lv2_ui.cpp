@@ -146,6 +146,29 @@ protected:
         return countMismatches(composeEditor(look), in.capture(EDITOR_WIDTH, EDITOR_HEIGHT),
                                KNOB_LEFT, KNOB_TOP, KNOB_LEFT + 56, KNOB_TOP + 56);
     }
+
+    // Drags from the editor point (x, y) in steps of (dx, dy) pixels with
+    // the UI idling, once the knob shows its default; false when the drag
+    // could not be made or the gesture did not end.
+    bool dragGainKnob(LV2UI_Handle ui, int fromX, int fromY, int dx, int dy, int steps) {
+        if (!idleUntil(ui, [&] { return gainKnobMismatches(*window, 30) == 0; })) return false;
+        int x = 0, y = 0;
+        if (!window->toScreen(fromX, fromY, x, y)) return false;
+        XTestPointer pointer(xvfb->name());
+        if (!pointer.usable()) return false;
+        std::atomic<bool> driven{false};
+        std::thread user([&] {
+            // Released 60 ms after the last move.
+            dragBy(
+                pointer, x, y, dx, dy, steps, [&] { return host.touched.load(); },
+                [] { return false; }, 60);
+            driven = true;
+        });
+        const bool ended = idleUntil(
+            ui, [&] { return driven.load() && host.released.load(); }, 8000);
+        user.join();
+        return ended;
+    }
 };
 
 TEST_F(Lv2Ui, OpensIntoTheHostsWindowAtItsSizeAndIdles) {
@@ -185,25 +208,8 @@ TEST_F(Lv2Ui, ADragReachesTheHostAsPortWritesInsideOneTouchGesture) {
     LV2UI_Widget widget = nullptr;
     LV2UI_Handle ui = open(*window, &widget);
     ASSERT_NE(ui, nullptr);
-    ASSERT_TRUE(idleUntil(ui, [&] { return gainKnobMismatches(*window, 30) == 0; }));
-    // Circular knob: pressed at the top (the middle of its travel), then
-    // carried round to its right.
-    const int centreX = KNOB_LEFT + 28;
-    const int centreY = KNOB_TOP + 28;
-    int x = 0, y = 0;
-    ASSERT_TRUE(window->toScreen(centreX, centreY - 20, x, y));
-    XTestPointer pointer(xvfb->name());
-    ASSERT_TRUE(pointer.usable());
-    std::atomic<bool> driven{false};
-    std::thread user([&] {
-        // Released 60 ms after the last move.
-        dragBy(
-            pointer, x, y, 2, 2, 10, [&] { return host.touched.load(); }, [] { return false; }, 60);
-        driven = true;
-    });
-    idleUntil(
-        ui, [&] { return driven.load() && host.released.load(); }, 8000);
-    user.join();
+    // Pressed at the top of the knob, then carried up and to the right.
+    ASSERT_TRUE(dragGainKnob(ui, KNOB_LEFT + 28, KNOB_TOP + 8, 3, -3, 10));
 
     const std::vector<HostEvent>& e = host.events;
     ASSERT_GE(e.size(), 3u);
@@ -213,6 +219,27 @@ TEST_F(Lv2Ui, ADragReachesTheHostAsPortWritesInsideOneTouchGesture) {
     EXPECT_TRUE(inside && e.front().port == EQ_GAIN_PORT && e.back().port == EQ_GAIN_PORT);
     // Turned up: a positive tilt in dB.
     EXPECT_GT(e[e.size() - 2].value, 1.0f);
+    descriptor->cleanup(ui);
+}
+
+// LV2 has no knob mode: a drag is linear, whatever point it starts from. At
+// the lower left of the knob (near its lowest angle) a turning knob would
+// jump down; dragged straight up, a linear one rises from where it was.
+TEST_F(Lv2Ui, ADragUpwardsRaisesTheValueWhereverItStarts) {
+    LV2UI_Widget widget = nullptr;
+    LV2UI_Handle ui = open(*window, &widget);
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(dragGainKnob(ui, KNOB_LEFT + 10, KNOB_TOP + 46, 0, -2, 10));
+
+    const float start = static_cast<float>(FilterHostUnits::gainToHost(0.5f));
+    std::vector<float> written;
+    for (const HostEvent& event : host.events)
+        if (event.kind == HostEvent::WRITE && event.port == EQ_GAIN_PORT)
+            written.push_back(event.value);
+    ASSERT_FALSE(written.empty());
+    for (float value : written) EXPECT_GE(value, start);
+    // 20 pixels up: a tenth of the knob's travel.
+    EXPECT_FLOAT_EQ(written.back(), static_cast<float>(FilterHostUnits::gainToHost(0.6f)));
     descriptor->cleanup(ui);
 }
 

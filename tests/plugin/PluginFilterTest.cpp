@@ -166,7 +166,8 @@ TEST(PluginFilter, ProgramNameIsDefaultAndCutToTwentyFour) {
 }
 
 TEST(PluginFilter, TheEditorPartGivesTheWindowSize) {
-    std::unique_ptr<QNPlugin> plugin = QNPlugin::create(nullptr);
+    std::unique_ptr<QNPlugin> plugin =
+        QNPlugin::create(nullptr, QNPluginParts::window(qn_linkedEditorFactory()));
     ASSERT_NE(plugin->getEditor(), nullptr);
     QNPluginEditor editor(plugin->getEditor());
     int32_t width = 0;

@@ -144,16 +144,6 @@ TEST_F(WindowAdapterEditor, RequestsReachTheEditor) {
     EXPECT_FALSE(adapterEditor.isOpen());
 }
 
-TEST(WindowIdleCallback, NullUserDataDoesNothing) {
-    std::unique_ptr<QNEffect> effect(createQNEffect(2, 0));
-    RecordingEditor editor(effect.get());
-    VSTAdapterEditor adapterEditor(&editor, nullptr);
-    VSTAdapterIdleCallback(nullptr, nullptr);
-    EXPECT_EQ(editor.idles, 0);
-    VSTAdapterIdleCallback(nullptr, &adapterEditor);
-    EXPECT_EQ(editor.idles, 1);
-}
-
 // The whole adapter around the filter: its editor and the adapter's part in
 // the editor's life.
 std::vector<VstInt32> hostCalls;
@@ -164,8 +154,8 @@ VstIntPtr recordingHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, f
 }
 
 TEST(WindowAdapter, OffersTheEffectsEditor) {
-    auto adapter = std::make_unique<VSTAdapter>(recordingHost,
-                                                std::unique_ptr<QNEffect>(createQNEffect(2, 0)));
+    auto adapter = std::make_unique<VSTAdapter>(
+        recordingHost, std::unique_ptr<QNEffect>(createQNEffect(2, 0)), qn_linkedEditorFactory());
     AEffect* record = adapter->getAeffect();
     EXPECT_NE(record->flags & effFlagsHasEditor, 0);
     ASSERT_NE(adapter->getEditor(), nullptr);
@@ -175,8 +165,8 @@ TEST(WindowAdapter, OffersTheEffectsEditor) {
 }
 
 TEST(WindowAdapter, ClosingWithTheEditorOpenLeavesNoTimer) {
-    auto adapter = std::make_unique<VSTAdapter>(recordingHost,
-                                                std::unique_ptr<QNEffect>(createQNEffect(2, 0)));
+    auto adapter = std::make_unique<VSTAdapter>(
+        recordingHost, std::unique_ptr<QNEffect>(createQNEffect(2, 0)), qn_linkedEditorFactory());
     AEffect* record = adapter->getAeffect();
     // A window that is no X window: the editor draws offscreen.
     ASSERT_EQ(record->dispatcher(record, effEditOpen, 0, 0, SOME_WINDOW, 0.0f), 1);
@@ -192,8 +182,8 @@ TEST(WindowAdapter, ClosingWithTheEditorOpenLeavesNoTimer) {
 TEST(WindowAdapter, ClosingWithANullWindowEditorOpenLeavesNoTimer) {
     // An editor opened on a null window answers that it is not open; its
     // timer must go all the same.
-    auto adapter = std::make_unique<VSTAdapter>(recordingHost,
-                                                std::unique_ptr<QNEffect>(createQNEffect(2, 0)));
+    auto adapter = std::make_unique<VSTAdapter>(
+        recordingHost, std::unique_ptr<QNEffect>(createQNEffect(2, 0)), qn_linkedEditorFactory());
     AEffect* record = adapter->getAeffect();
     ASSERT_EQ(record->dispatcher(record, effEditOpen, 0, 0, nullptr, 0.0f), 1);
     ASSERT_EQ(platform::installedEventLoopTimerCount(), 1);

@@ -218,13 +218,16 @@ TEST_F(WindowLiveHostEditor, RestoringAStateRedrawsTheWholeWindow) {
 }
 
 TEST_F(WindowLiveHostEditor, AtTwoTimesTheWindowIsTwiceTheSizeAndAnswersAtTheScaledPlaces) {
+    // The editor, and with it its scale, is made when the host first asks
+    // for the window.
     setenv("VODRIN_UI_SCALE", "2", 1);
     std::unique_ptr<Instance> sharp = startInstance();
-    unsetenv("VODRIN_UI_SCALE");
     ASSERT_NE(sharp->effect, nullptr);
     HostWindow big(xvfb->name(), 2 * EDITOR_WIDTH, 2 * EDITOR_HEIGHT, 0, 0);
     ERect* rect = nullptr;
-    ASSERT_EQ(sharp->dispatch(effEditGetRect, 0, 0, &rect), 1);
+    const VstIntPtr gotRect = sharp->dispatch(effEditGetRect, 0, 0, &rect);
+    unsetenv("VODRIN_UI_SCALE");
+    ASSERT_EQ(gotRect, 1);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->right - rect->left, 2 * EDITOR_WIDTH);
     EXPECT_EQ(rect->bottom - rect->top, 2 * EDITOR_HEIGHT);
