@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FilterFactoryPresets.h"
 #include "FilterHostUnits.h"
 #include "ToolTestSupport.h"
 
@@ -286,6 +287,127 @@ TEST(ToolsFormatResponse, EveryFormatMeasuresTheSameCurve) {
     for (size_t k = 1; k < tables[0].size(); ++k)
         worst = std::max(worst, std::fabs(tables[2][k] - tables[0][k]));
     EXPECT_LT(worst, 0.01) << "dB apart at worst";
+}
+
+// A preset's values as --param settings. VST3: the effect's normalised
+// values, printed so that the float reads back exactly. LV2: the plain port
+// values the bundle's preset file gives (as an LV2 host sets them), by port
+// symbol. `x10` replaces the switch's value when given.
+std::vector<std::string> presetArguments(const FilterFactoryPreset& preset, bool lv2,
+                                         const char* x10) {
+    const std::string onOff[] = {"Off", "On"};
+    const std::string x10Text = x10 != nullptr ? x10 : onOff[preset.values[2] >= 0.5f];
+    std::vector<std::string> arguments;
+    if (!lv2) {
+        char gain[64], frequency[64];
+        std::snprintf(gain, sizeof gain, "EQ Gain=%.9g", preset.values[0]);
+        std::snprintf(frequency, sizeof frequency, "EQ Freq=%.9g", preset.values[1]);
+        return {"--param", gain,
+                "--param", frequency,
+                "--param", "EQ Freq x10=" + x10Text,
+                "--param", "Active=" + onOff[preset.values[3] >= 0.5f]};
+    }
+    const std::vector<uint8_t> bytes =
+        tooltest::readBytes(std::string(VODRIN_FILTER_LV2_BUNDLE) + "/presets.ttl");
+    const std::string file(bytes.begin(), bytes.end());
+    size_t at = file.find(std::string("rdfs:label \"") + preset.name + "\"");
+    const size_t end = file.find("<urn:", at);
+    while (at != std::string::npos && (at = file.find("lv2:symbol \"", at)) < end) {
+        const size_t nameStart = at + 12;
+        const std::string symbol = file.substr(nameStart, file.find('"', nameStart) - nameStart);
+        const size_t valueStart = file.find("pset:value ", nameStart) + 11;
+        const std::string value =
+            file.substr(valueStart, file.find_first_of(" \n", valueStart) - valueStart);
+        const std::string unit = symbol == "eq_gain" ? " dB" : symbol == "eq_freq" ? " Hz" : "";
+        arguments.insert(arguments.end(), {"--param", symbol + "=" + value + unit});
+        at = valueStart;
+    }
+    if (x10 != nullptr) arguments.insert(arguments.end(), {"--param", "EQ Freq x10=" + x10Text});
+    return arguments;
+}
+
+// --preset loads a factory preset: each renders as its values set one by one
+// (VST3: the effect's own preset table, sample for sample; LV2: the bundle's
+// preset file, set as texts).
+class ToolsFormatPresets : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(ToolsFormatPresets, APresetRendersAsItsValuesSetOneByOne) {
+    TempDir dir;
+    std::vector<std::vector<uint8_t>> renders;
+    for (int p = 0; p < FilterFactoryPresets::COUNT; ++p) {
+        const FilterFactoryPreset& preset = FilterFactoryPresets::presets()[p];
+        const ProcessResult loaded = runRender({"render", "-p", GetParam().plugin(), "--preset",
+                                                preset.name, "-o", dir.file("preset.wav")});
+        std::vector<std::string> arguments =
+            presetArguments(preset, std::string(GetParam().name) == "Lv2", nullptr);
+        arguments.insert(arguments.begin(),
+                         {"render", "-p", GetParam().plugin(), "-o", dir.file("values.wav")});
+        const ProcessResult set = runRender(arguments);
+        ASSERT_EQ(loaded.exitCode, 0) << describe(loaded);
+        ASSERT_EQ(set.exitCode, 0) << describe(set);
+        const tooltest::Audio a = tooltest::readAudio(dir.file("preset.wav"));
+        const tooltest::Audio b = tooltest::readAudio(dir.file("values.wav"));
+        // Every parameter of the preset was set.
+        EXPECT_EQ(std::count(arguments.begin(), arguments.end(), "--param"), 4) << preset.name;
+        if (std::string(GetParam().name) == "Vst3") {
+            EXPECT_EQ(a.samples, b.samples) << preset.name;
+        } else {
+            // A text such as "200.000015 Hz" sets the value nearest to it
+            // among those the port's display tells apart, not that float:
+            // the same sound within a hair.
+            ASSERT_EQ(a.samples.size(), b.samples.size()) << preset.name;
+            double worst = 0.0;
+            for (size_t k = 0; k < a.samples.size(); ++k)
+                worst = std::max(worst, std::fabs(double(a.samples[k]) - b.samples[k]));
+            EXPECT_LT(worst, 1e-4) << preset.name;
+        }
+        renders.push_back(tooltest::readBytes(dir.file("preset.wav")));
+    }
+    // The presets are not one sound: the preset did reach the plug-in.
+    for (size_t p = 1; p < renders.size(); ++p) EXPECT_NE(renders[p], renders[0]) << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolsFormatPresets,
+                         ::testing::Values(FormatCase{"Vst3", vst3Build},
+                                           FormatCase{"Lv2", lv2Build}),
+                         caseName);
+
+// A preset the plug-in does not have names the ones it has, or says that it
+// has none; a parameter set after it wins.
+TEST(ToolsFormatPresetErrors, MissingPresetsAreNamedAndParametersComeAfter) {
+    struct Case {
+        std::string plugin;
+        const char* preset;
+        const char* says;
+    };
+    const Case cases[] = {
+        {clapBuild(), "Warm", "has no factory presets"},
+        {vst2Build(), "Warm", "the plug-in's presets are: \""},
+        {vst3Build(), "Wram", "\"Flat\", \"Warm\", \"Bright\", \"Air\"; did you mean Warm"},
+        {lv2Build(), "Nothing", "\"Warm\""},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const ProcessResult r =
+            runRender({"render", "-p", c.plugin, "--preset", c.preset, "-o", dir.file("x.wav")});
+        EXPECT_NE(r.exitCode, 0) << describe(r);
+        EXPECT_TRUE(contains(r.err, c.says)) << c.plugin << "\n" << describe(r);
+        EXPECT_FALSE(tooltest::fileExists(dir.file("x.wav"))) << c.plugin;
+    }
+    // Warm with its switch flipped by --param renders as Warm's values with it flipped.
+    const FilterFactoryPreset& warm = FilterFactoryPresets::presets()[1];
+    ASSERT_STREQ(warm.name, "Warm");
+    std::vector<std::string> overridden = {"render",         "-p",   vst3Build(),
+                                           "--preset",       "Warm", "--param",
+                                           "EQ Freq x10=On", "-o",   dir.file("a.wav")};
+    std::vector<std::string> values = presetArguments(warm, false, "On");
+    values.insert(values.begin(), {"render", "-p", vst3Build(), "-o", dir.file("b.wav")});
+    const ProcessResult a = runRender(overridden);
+    const ProcessResult b = runRender(values);
+    ASSERT_EQ(a.exitCode, 0) << describe(a);
+    ASSERT_EQ(b.exitCode, 0) << describe(b);
+    EXPECT_EQ(tooltest::readAudio(dir.file("a.wav")).samples,
+              tooltest::readAudio(dir.file("b.wav")).samples);
 }
 
 }  // namespace

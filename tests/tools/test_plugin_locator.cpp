@@ -50,7 +50,7 @@ TEST(HostPluginFolders, VariableOrHomeThenSystemFolders) {
             << formatWord(c.format) << " " << (c.variable ? c.variable : "(unset)");
 }
 
-// Private folders holding the three builds of the filter, named by the
+// Private folders holding the four builds of the filter, named by the
 // *_PATH variables for the life of the fixture.
 class HostPluginLocator : public ::testing::Test {
 protected:
@@ -63,6 +63,8 @@ protected:
         ASSERT_EQ(symlink(VODRIN_FILTER_VST3_BUNDLE, dir.file("vst3/vodrin-filter.vst3").c_str()),
                   0);
         ASSERT_EQ(symlink(VODRIN_FILTER_LV2_BUNDLE, dir.file("lv2/vodrin-filter.lv2").c_str()), 0);
+        ASSERT_EQ(symlink(VODRIN_FILTER_CLAP_MODULE, dir.file("clap/vodrin-filter.clap").c_str()),
+                  0);
         setenv("VST_PATH", dir.file("vst").c_str(), 1);
         setenv("VST3_PATH", dir.file("vst3").c_str(), 1);
         setenv("LV2_PATH", dir.file("lv2").c_str(), 1);
@@ -85,8 +87,9 @@ protected:
 
 TEST_F(HostPluginLocator, AmbiguousNameListsEveryFormat) {
     const std::string message = failureOf("vodrin filter");
-    EXPECT_TRUE(tooltest::contains(message, "names 3 plug-ins")) << message;
-    for (const char* format : {"(VST 2.4, ", "(VST3, ", "(LV2, urn:zorvan:vodrin-filter)"})
+    EXPECT_TRUE(tooltest::contains(message, "names 4 plug-ins")) << message;
+    for (const char* format :
+         {"(VST 2.4, ", "(VST3, ", "(LV2, urn:zorvan:vodrin-filter)", "(CLAP, "})
         EXPECT_TRUE(tooltest::contains(message, format)) << message;
 }
 
@@ -100,6 +103,9 @@ TEST_F(HostPluginLocator, FormatPrefixPicksOne) {
     const PluginLocation vst2 = locatePlugin("vst2:vodrin_filter");
     EXPECT_EQ(vst2.format, PluginFormat::vst2);
     EXPECT_EQ(vst2.path, dir.file("vst/vodrin-filter.so"));
+    const PluginLocation clap = locatePlugin("clap:vodrin filter");
+    EXPECT_EQ(clap.format, PluginFormat::clap);
+    EXPECT_EQ(clap.path, dir.file("clap/vodrin-filter.clap"));
 }
 
 TEST_F(HostPluginLocator, UriAndPathsNameTheirFormat) {
@@ -108,8 +114,10 @@ TEST_F(HostPluginLocator, UriAndPathsNameTheirFormat) {
     EXPECT_EQ(locatePlugin(std::string(VODRIN_FILTER_LV2_BUNDLE) + "/").format, PluginFormat::lv2);
     EXPECT_EQ(locatePlugin(VODRIN_FILTER_VST3_BUNDLE).format, PluginFormat::vst3);
     EXPECT_EQ(locatePlugin(tooltest::vodrinFilterPlugin()).format, PluginFormat::vst2);
+    EXPECT_EQ(locatePlugin(VODRIN_FILTER_CLAP_MODULE).format, PluginFormat::clap);
     // The opened plug-in is the filter in each.
-    for (const char* named : {"vst3:vodrin filter", "lv2:vodrin filter", "vst2:vodrin filter"})
+    for (const char* named :
+         {"vst3:vodrin filter", "lv2:vodrin filter", "vst2:vodrin filter", "clap:vodrin filter"})
         EXPECT_EQ(vodrin::host::openNamedPlugin(named)->inputCount(), 2) << named;
 }
 

@@ -22,6 +22,9 @@ const OptionSpec kSaveChunkOption = {nullptr, "--save-chunk", "FILE",
 const OptionSpec kRawChunkOption = {nullptr, "--raw-chunk", nullptr,
                                     "hand --chunk to the plug-in even when it is not\n"
                                     "a chunk of this plug-in"};
+const OptionSpec kPresetOption = {nullptr, "--preset", "NAME",
+                                  "load the plug-in's factory preset NAME (after\n"
+                                  "--chunk, before any --param)"};
 const OptionSpec kHelpOption = {"-h", "--help", nullptr, "print this text"};
 const OptionSpec kQuietOption = {"-q", "--quiet", nullptr,
                                  "print no status lines, only warnings and errors"};
@@ -43,6 +46,14 @@ bool readPluginOption(ArgumentScanner& args, PluginOptions& options, ChunkOption
     } else {
         return false;
     }
+    return true;
+}
+
+bool readPresetOption(ArgumentScanner& args, PluginOptions& options) {
+    if (!args.is({"--preset"})) return false;
+    if (!options.preset.empty()) throw UsageError("--preset is given twice");
+    options.preset = args.value();
+    if (options.preset.empty()) throw UsageError("--preset needs a preset's name");
     return true;
 }
 

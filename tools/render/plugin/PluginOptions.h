@@ -20,6 +20,7 @@ struct PluginOptions {
     std::string chunkIn;
     std::string chunkOut;
     bool rawChunk = false;  // --raw-chunk: hand --chunk over without checking whose it is
+    std::string preset;     // --preset: a factory preset, after --chunk and before --param
 };
 
 enum class ChunkOptions { accepted, refused };
@@ -29,12 +30,17 @@ enum class ChunkOptions { accepted, refused };
 bool readPluginOption(ArgumentScanner& args, PluginOptions& options,
                       ChunkOptions chunks = ChunkOptions::accepted);
 
+// Reads --preset (for the commands that run the plug-in's sound or show it);
+// false when the current option is not it.
+bool readPresetOption(ArgumentScanner& args, PluginOptions& options);
+
 // Their lines in a command's option table, and the help option's.
 extern const OptionSpec kPluginOption;
 extern const OptionSpec kParamOption;
 extern const OptionSpec kChunkOption;
 extern const OptionSpec kSaveChunkOption;
 extern const OptionSpec kRawChunkOption;
+extern const OptionSpec kPresetOption;
 extern const OptionSpec kHelpOption;
 extern const OptionSpec kQuietOption;
 extern const OptionSpec kVerboseOption;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "BinaryFile.h"
+#include "CanaryText.h"
 #include "ChunkIdentity.h"
 #include "HostError.h"
 #include "ParameterText.h"
@@ -23,6 +24,7 @@ using vodrin::host::HostedParameterInfo;
 using vodrin::host::HostedPlugin;
 using vodrin::host::HostError;
 using vodrin::host::PluginLocation;
+using vodrin::host::quoted;
 
 namespace {
 
@@ -109,6 +111,30 @@ int parameterIndexFor(HostedPlugin& plugin, const std::string& name) {
                      "; the plug-in's parameters are: " + parameterNameList(plugin));
 }
 
+void loadNamedPreset(HostedPlugin& plugin, const std::string& name) {
+    const std::vector<std::string> names = plugin.presetNames();
+    if (names.empty())
+        throw UsageError(std::string("no preset \"") + name + "\": the " +
+                         vodrin::host::formatTitle(plugin.format()) + " plug-in " +
+                         quoted(plugin.name()) + " has no factory presets" +
+                         (plugin.format() == vodrin::host::PluginFormat::clap
+                              ? " (CLAP offers hosts no preset list)"
+                              : ""));
+    int found = -1;
+    for (size_t i = 0; i < names.size() && found < 0; ++i)
+        if (names[i] == name) found = static_cast<int>(i);
+    for (size_t i = 0; i < names.size() && found < 0; ++i)
+        if (lower(names[i]) == lower(name)) found = static_cast<int>(i);
+    if (found < 0) {
+        std::string list;
+        for (const std::string& preset : names) list += (list.empty() ? "" : ", ") + quoted(preset);
+        throw UsageError("no preset \"" + name + "\"; the plug-in's presets are: " + list +
+                         didYouMean(name, names));
+    }
+    if (!plugin.loadPreset(found))
+        throw HostError("the plug-in refused to load its preset " + quoted(names[found]));
+}
+
 void applyParameters(HostedPlugin& plugin, const std::vector<ParameterSetting>& settings) {
     for (const ParameterSetting& setting : settings) {
         const int index = parameterIndexFor(plugin, setting.name);
@@ -144,6 +170,7 @@ std::unique_ptr<HostedPlugin> openConfiguredPlugin(const PluginLocation& locatio
         if (!plugin->restoreState(chunk))
             throw HostError("the plug-in refused the chunk in " + options.chunkIn);
     }
+    if (!options.preset.empty()) loadNamedPreset(*plugin, options.preset);
     applyParameters(*plugin, options.parameters);
     return plugin;
 }

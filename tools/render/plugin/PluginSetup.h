@@ -22,11 +22,15 @@ class ReplacedFile;
 vodrin::host::PluginLocation resolvePlugin(const std::string& given);
 
 // Loads the plug-in, applies --chunk (a VST 2.4 chunk is refused when it is
-// not a chunk of this plug-in, unless --raw-chunk) and --param. Throws
+// not a chunk of this plug-in, unless --raw-chunk), --preset and --param. Throws
 // HostError for a plug-in or chunk that fails, UsageError for a parameter it
 // does not have.
 std::unique_ptr<vodrin::host::HostedPlugin>
 openConfiguredPlugin(const vodrin::host::PluginLocation& location, const PluginOptions& options);
+
+// Loads the factory preset of that name (exact, else ignoring case);
+// UsageError naming the presets there are, or saying the plug-in has none.
+void loadNamedPreset(vodrin::host::HostedPlugin& plugin, const std::string& name);
 
 // Applies the settings; an unknown name or an unreachable text throws
 // UsageError (the names are listed).

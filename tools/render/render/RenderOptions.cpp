@@ -49,6 +49,7 @@ const OptionTable& renderOptionTable() {
         kDoubleOption,
         kSplitOption,
         kParamOption,
+        kPresetOption,
         kChunkOption,
         kRawChunkOption,
         kSaveChunkOption,
@@ -84,6 +85,7 @@ const OptionTable& demoOptionTable() {
         kDoubleOption,
         kSplitOption,
         kParamOption,
+        kPresetOption,
         kChunkOption,
         kRawChunkOption,
         kSaveChunkOption,
@@ -104,6 +106,7 @@ RenderOptions parseRenderOptions(int argc, char** argv, const OptionTable& table
         if (!args.isOption()) {
             options.positional.push_back(args.word());
         } else if (readPluginOption(args, options.plugin)) {
+        } else if (readPresetOption(args, options.plugin)) {
         } else if (readVerbosityOption(args, options.verbosity)) {
         } else if (args.is({"-h", "--help"})) {
             options.help = args.flag();

@@ -39,6 +39,7 @@ const OptionTable& responseOptionTable() {
          "normalised 0..1 or the plug-in's text (\"6 dB\")",
          true},
         {nullptr, "--param", "NAME=VALUE", "a value every curve starts from (repeatable)", true},
+        {nullptr, "--preset", "NAME", "a factory preset every curve starts from"},
         {nullptr, "--phase", nullptr, "add a phase panel (latency removed)"},
         {nullptr, "--csv", "FILE", "also write frequency and one dB column per curve"},
         {nullptr, "--range", "LOW:HIGH",
@@ -73,6 +74,7 @@ ResponseOptions parseResponseOptions(int argc, char** argv) {
         if (!args.isOption()) {
             setPositionalPlugin(options.plugin, args.word());
         } else if (readPluginOption(args, options.plugin, ChunkOptions::refused)) {
+        } else if (readPresetOption(args, options.plugin)) {
         } else if (readVerbosityOption(args, options.verbosity)) {
         } else if (args.is({"-h", "--help"})) {
             options.help = args.flag();

@@ -11,6 +11,7 @@ const OptionTable& screenshotOptionTable() {
         kPluginOption,
         {"-o", "--output", "FILE", "the picture (required): FILE.png, .svg or .pdf"},
         kParamOption,
+        kPresetOption,
         kChunkOption,
         kRawChunkOption,
         kSaveChunkOption,
@@ -35,6 +36,7 @@ ScreenshotOptions parseScreenshotOptions(int argc, char** argv) {
         if (!args.isOption()) {
             setPositionalPlugin(options.plugin, args.word());
         } else if (readPluginOption(args, options.plugin)) {
+        } else if (readPresetOption(args, options.plugin)) {
         } else if (readVerbosityOption(args, options.verbosity)) {
         } else if (args.is({"-h", "--help"})) {
             options.help = args.flag();
