@@ -205,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         HabitCase{"ValidatorGroupsInAListRun",
                   {"validate", "{good}", "--only", "alloc,state"},
                   0,
-                  "PASS alloc.audio-thread",
+                  // PASS, or SKIP in a build whose sanitizer owns malloc.
+                  "alloc.audio-thread",
                   true},
         HabitCase{"ValidatorOnlyGivenTwice",
                   {"validate", "{good}", "--only", "state", "--only", "split"},
