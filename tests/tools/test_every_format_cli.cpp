@@ -99,7 +99,9 @@ TEST_P(ToolsFormatSameAudio, RendersTheSamplesOfTheVst2Build) {
         {{{"EQ Gain", 0.0f}, {"EQ Freq", 1.0f}}, {"--param", "EQ Freq x10=On"}},
         {{{"EQ Gain", 1.0f}, {"EQ Freq", 1.0f}}, {"--block", "37"}},
     };
-    const bool plain = std::string(GetParam().name) == "Lv2";
+    // Every format but VST 2.4 has plain values: set them as their texts in
+    // the unit a user reads ("6.02 dB", "2200 Hz").
+    const bool plain = std::string(GetParam().name) != "Vst2";
     for (size_t s = 0; s < std::size(cases); ++s) {
         std::vector<std::string> reference = {"render",           "-p", vst2Build(),
                                               dir.file("in.wav"), "-o", dir.file("vst2.wav")};

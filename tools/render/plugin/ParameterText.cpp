@@ -43,6 +43,13 @@ std::string folded(const std::string& text) {
     return out;
 }
 
+// A unit's symbol: its first word. A plug-in may explain its unit after the
+// symbol ("dB (+ highs up, - lows up)"); "6 dB" still names it.
+std::string unitSymbolOf(const std::string& unit) {
+    const size_t space = unit.find_first_of(" \t");
+    return space == std::string::npos ? unit : unit.substr(0, space);
+}
+
 // The factor a unit's prefix stands for, with the bare unit: "kHz" is 1000
 // "hz", "ms" 0.001 "s". Only units that audio plug-ins show with prefixes.
 double unitScale(const std::string& unit, std::string& base) {
@@ -105,8 +112,8 @@ ShownText readShownText(const std::string& display, const std::string& label) {
                                     point - 1);
     shown.halfStep =
         exponent == std::string::npos ? 0.5 * std::pow(10.0, -decimals) : std::fabs(number) * 1e-6;
-    shown.unit = trimmed(end);
-    if (shown.unit.empty()) shown.unit = trimmed(label);
+    shown.unit = unitSymbolOf(trimmed(end));
+    if (shown.unit.empty()) shown.unit = unitSymbolOf(trimmed(label));
     return shown;
 }
 
