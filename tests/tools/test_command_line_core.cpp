@@ -214,7 +214,7 @@ std::vector<std::string> scan(std::vector<std::string> words) {
     ArgumentScanner args(static_cast<int>(argv.size()), argv.data(), sampleTable());
     std::vector<std::string> seen;
     while (args.next()) {
-        const OptionSpec* option =
+        const OptionEntry* option =
             args.isOption() ? findOption(sampleTable(), args.word()) : nullptr;
         const bool valued = option != nullptr && option->valueName != nullptr;
         seen.push_back(valued ? args.word() + ":" + args.value() : args.word());
@@ -265,7 +265,7 @@ TEST(ToolsCommandTables, AnOptionTakesAValueInEveryCommandOrInNone) {
     std::map<std::string, bool> valued;
     for (const Subcommand& command : subcommands()) {
         if (command.options == nullptr) continue;
-        for (const OptionSpec& option : command.options())
+        for (const OptionEntry& option : command.options())
             for (const char* name : {option.shortName, option.longName}) {
                 if (name == nullptr) continue;
                 const bool takesValue = option.valueName != nullptr;

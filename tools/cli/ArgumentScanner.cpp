@@ -29,9 +29,9 @@ bool ArgumentScanner::next() {
         }
         if (option && table != nullptr) {
             splitAttachedValue();
-            const OptionSpec* spec = findOption(*table, current);
-            if (spec == nullptr) unknownOption(listedOptionNames(*table));
-            refuseRepeat(*spec);
+            const OptionEntry* entry = findOption(*table, current);
+            if (entry == nullptr) unknownOption(listedOptionNames(*table));
+            refuseRepeat(*entry);
         }
         return true;
     }
@@ -41,19 +41,19 @@ bool ArgumentScanner::next() {
 // "-pFILE" is "-p FILE" when -p takes a value, as getopt reads it.
 void ArgumentScanner::splitAttachedValue() {
     if (current.size() <= 2 || current[1] == '-') return;
-    const OptionSpec* spec = findOption(*table, current.substr(0, 2));
-    if (spec == nullptr || spec->valueName == nullptr) return;
+    const OptionEntry* entry = findOption(*table, current.substr(0, 2));
+    if (entry == nullptr || entry->valueName == nullptr) return;
     inlineValue = current.substr(2);
     hasInlineValue = true;
     current.resize(2);
 }
 
-void ArgumentScanner::refuseRepeat(const OptionSpec& spec) {
-    if (spec.valueName == nullptr || spec.repeatable) return;
-    for (const OptionSpec* given : seen)
-        if (given == &spec)
-            throw UsageError(std::string(spec.longName) + " is given twice; give it once");
-    seen.push_back(&spec);
+void ArgumentScanner::refuseRepeat(const OptionEntry& entry) {
+    if (entry.valueName == nullptr || entry.repeatable) return;
+    for (const OptionEntry* given : seen)
+        if (given == &entry)
+            throw UsageError(std::string(entry.longName) + " is given twice; give it once");
+    seen.push_back(&entry);
 }
 
 bool ArgumentScanner::is(std::initializer_list<const char*> names) const {

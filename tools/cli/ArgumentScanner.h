@@ -45,7 +45,7 @@ public:
 
 private:
     void splitAttachedValue();
-    void refuseRepeat(const OptionSpec& spec);
+    void refuseRepeat(const OptionEntry& entry);
 
     int argc;
     char** argv;
@@ -56,7 +56,7 @@ private:
     bool hasInlineValue = false;
     std::string current;
     std::string inlineValue;
-    std::vector<const OptionSpec*> seen;  // single-valued options met so far
+    std::vector<const OptionEntry*> seen;  // single-valued options met so far
 };
 
 // A finite number, or UsageError naming the option.

@@ -7,14 +7,14 @@ namespace {
 
 constexpr size_t kHelpColumn = 26;
 
-bool listed(const OptionSpec& option) {
+bool listed(const OptionEntry& option) {
     return option.help != nullptr;
 }
 
 }  // namespace
 
-const OptionSpec* findOption(const OptionTable& table, const std::string& word) {
-    for (const OptionSpec& option : table)
+const OptionEntry* findOption(const OptionTable& table, const std::string& word) {
+    for (const OptionEntry& option : table)
         if (word == option.longName || (option.shortName != nullptr && word == option.shortName))
             return &option;
     return nullptr;
@@ -22,7 +22,7 @@ const OptionSpec* findOption(const OptionTable& table, const std::string& word) 
 
 std::vector<std::string> listedOptionNames(const OptionTable& table) {
     std::vector<std::string> names;
-    for (const OptionSpec& option : table)
+    for (const OptionEntry& option : table)
         if (listed(option)) names.emplace_back(option.longName);
     return names;
 }
@@ -30,7 +30,7 @@ std::vector<std::string> listedOptionNames(const OptionTable& table) {
 std::string formatOptions(const OptionTable& table) {
     const std::string indent(kHelpColumn, ' ');
     std::string text;
-    for (const OptionSpec& option : table) {
+    for (const OptionEntry& option : table) {
         if (!listed(option)) continue;
         std::string line = option.shortName != nullptr ? std::string("  ") + option.shortName + ", "
                                                        : std::string("      ");

@@ -9,7 +9,7 @@
 
 namespace vodrin::render {
 
-struct OptionSpec {
+struct OptionEntry {
     const char* shortName;  // "-o", or nullptr
     const char* longName;   // "--output"
     const char* valueName;  // "FILE", or nullptr for an option without a value
@@ -22,10 +22,10 @@ struct OptionSpec {
     bool repeatable = false;
 };
 
-using OptionTable = std::vector<OptionSpec>;
+using OptionTable = std::vector<OptionEntry>;
 
 // The table entry named `word` ("-o" or "--output"), or nullptr.
-const OptionSpec* findOption(const OptionTable& table, const std::string& word);
+const OptionEntry* findOption(const OptionTable& table, const std::string& word);
 
 // The long names of the listed options, for spelling hints.
 std::vector<std::string> listedOptionNames(const OptionTable& table);

@@ -67,8 +67,8 @@ bool takesSeparateValue(const std::string& word) {
     }
     for (const Subcommand& command : subcommands()) {
         if (command.options == nullptr) continue;
-        const OptionSpec* spec = findOption(command.options(), word);
-        if (spec != nullptr) return spec->valueName != nullptr;
+        const OptionEntry* entry = findOption(command.options(), word);
+        if (entry != nullptr) return entry->valueName != nullptr;
     }
     return false;
 }

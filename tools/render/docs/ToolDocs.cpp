@@ -62,7 +62,7 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 void addOptionEntries(std::string& page, const OptionTable& table) {
-    for (const OptionSpec& option : table) {
+    for (const OptionEntry& option : table) {
         if (option.help == nullptr) continue;
         page += ".TP\n";
         if (option.shortName != nullptr) page += "\\fB" + roff(option.shortName) + "\\fR, ";
@@ -125,7 +125,7 @@ std::string bashCompletion() {
         commands += (commands.empty() ? "" : " ") + std::string(command.name);
         std::string options;
         if (command.options != nullptr)
-            for (const OptionSpec& option : command.options()) {
+            for (const OptionEntry& option : command.options()) {
                 if (option.help == nullptr) continue;
                 if (option.shortName != nullptr) options += std::string(option.shortName) + " ";
                 options += std::string(option.longName) + " ";

@@ -8,28 +8,28 @@
 
 namespace vodrin::render {
 
-const OptionSpec kPluginOption = {"-p", "--plugin", "FILE",
-                                  "the plug-in .so (or as the positional PLUGIN)"};
-const OptionSpec kParamOption = {nullptr, "--param", "NAME=VALUE",
-                                 "set a parameter, by name or index (repeatable), to\n"
-                                 "a normalised value from 0 to 1 (\"EQ Gain=0.3\") or\n"
-                                 "to the plug-in's own text for it (\"EQ Gain=6 dB\",\n"
-                                 "\"Active=Off\"; \"EQ Gain:=6\" for a bare number)",
-                                 true};
-const OptionSpec kChunkOption = {nullptr, "--chunk", "FILE", "restore this state chunk first"};
-const OptionSpec kSaveChunkOption = {nullptr, "--save-chunk", "FILE",
-                                     "store the state chunk afterwards"};
-const OptionSpec kRawChunkOption = {nullptr, "--raw-chunk", nullptr,
-                                    "hand --chunk to the plug-in even when it is not\n"
-                                    "a chunk of this plug-in"};
-const OptionSpec kPresetOption = {nullptr, "--preset", "NAME",
-                                  "load the plug-in's factory preset NAME (after\n"
-                                  "--chunk, before any --param)"};
-const OptionSpec kHelpOption = {"-h", "--help", nullptr, "print this text"};
-const OptionSpec kQuietOption = {"-q", "--quiet", nullptr,
-                                 "print no status lines, only warnings and errors"};
-const OptionSpec kVerboseOption = {"-v", "--verbose", nullptr,
-                                   "also print every parameter as the plug-in shows it"};
+const OptionEntry kPluginOption = {"-p", "--plugin", "FILE",
+                                   "the plug-in .so (or as the positional PLUGIN)"};
+const OptionEntry kParamOption = {nullptr, "--param", "NAME=VALUE",
+                                  "set a parameter, by name or index (repeatable), to\n"
+                                  "a normalised value from 0 to 1 (\"EQ Gain=0.3\") or\n"
+                                  "to the plug-in's own text for it (\"EQ Gain=6 dB\",\n"
+                                  "\"Active=Off\"; \"EQ Gain:=6\" for a bare number)",
+                                  true};
+const OptionEntry kChunkOption = {nullptr, "--chunk", "FILE", "restore this state chunk first"};
+const OptionEntry kSaveChunkOption = {nullptr, "--save-chunk", "FILE",
+                                      "store the state chunk afterwards"};
+const OptionEntry kRawChunkOption = {nullptr, "--raw-chunk", nullptr,
+                                     "hand --chunk to the plug-in even when it is not\n"
+                                     "a chunk of this plug-in"};
+const OptionEntry kPresetOption = {nullptr, "--preset", "NAME",
+                                   "load the plug-in's factory preset NAME (after\n"
+                                   "--chunk, before any --param)"};
+const OptionEntry kHelpOption = {"-h", "--help", nullptr, "print this text"};
+const OptionEntry kQuietOption = {"-q", "--quiet", nullptr,
+                                  "print no status lines, only warnings and errors"};
+const OptionEntry kVerboseOption = {"-v", "--verbose", nullptr,
+                                    "also print every parameter as the plug-in shows it"};
 
 bool readPluginOption(ArgumentScanner& args, PluginOptions& options, ChunkOptions chunks) {
     if (args.is({"-p", "--plugin"})) {

@@ -35,15 +35,15 @@ bool readPluginOption(ArgumentScanner& args, PluginOptions& options,
 bool readPresetOption(ArgumentScanner& args, PluginOptions& options);
 
 // Their lines in a command's option table, and the help option's.
-extern const OptionSpec kPluginOption;
-extern const OptionSpec kParamOption;
-extern const OptionSpec kChunkOption;
-extern const OptionSpec kSaveChunkOption;
-extern const OptionSpec kRawChunkOption;
-extern const OptionSpec kPresetOption;
-extern const OptionSpec kHelpOption;
-extern const OptionSpec kQuietOption;
-extern const OptionSpec kVerboseOption;
+extern const OptionEntry kPluginOption;
+extern const OptionEntry kParamOption;
+extern const OptionEntry kChunkOption;
+extern const OptionEntry kSaveChunkOption;
+extern const OptionEntry kRawChunkOption;
+extern const OptionEntry kPresetOption;
+extern const OptionEntry kHelpOption;
+extern const OptionEntry kQuietOption;
+extern const OptionEntry kVerboseOption;
 
 // Reads -q/--quiet and -v/--verbose; false when the current option is neither.
 // UsageError when both are given.

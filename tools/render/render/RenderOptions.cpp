@@ -7,29 +7,29 @@ namespace vodrin::render {
 
 namespace {
 
-const OptionSpec kBlockOption = {"-b", "--block", "N",
-                                 "block size in frames, 1 to 65536 (default 512)"};
-const OptionSpec kFormatOption = {nullptr, "--format", "NAME",
-                                  "the output's container whatever its extension"};
-const OptionSpec kBitsOption = {nullptr, "--bits", "N",
-                                "the output's sample size: 16, 24 or 32 (integer),\n"
-                                "or with --float 32 or 64 (default: the input's)"};
-const OptionSpec kFloatOption = {nullptr, "--float", nullptr,
-                                 "write floating-point samples (32-bit unless --bits 64)"};
-const OptionSpec kDoubleOption = {nullptr, "--double", nullptr,
-                                  "process in double precision (refused when the\n"
-                                  "plug-in cannot)"};
-const OptionSpec kSplitOption = {nullptr, "--split-channels", nullptr,
-                                 "run one instance of the plug-in per channel, each\n"
-                                 "fed as a mono file (a mono plug-in on a stereo file)"};
-const OptionSpec kLatencyOption = {nullptr, "--compensate-latency", nullptr,
-                                   "drop the plug-in's first initialDelay output frames\n"
-                                   "and flush its tail, so output lines up with input"};
-const OptionSpec kGainOption = {nullptr, "--gain", "DB",
-                                "scale the output by DB decibels before writing"};
-const OptionSpec kNormalizeOption = {nullptr, "--normalize", "DB",
-                                     "scale the whole output so its peak is DB dBFS\n"
-                                     "(rendered first into a scratch file beside it)"};
+const OptionEntry kBlockOption = {"-b", "--block", "N",
+                                  "block size in frames, 1 to 65536 (default 512)"};
+const OptionEntry kFormatOption = {nullptr, "--format", "NAME",
+                                   "the output's container whatever its extension"};
+const OptionEntry kBitsOption = {nullptr, "--bits", "N",
+                                 "the output's sample size: 16, 24 or 32 (integer),\n"
+                                 "or with --float 32 or 64 (default: the input's)"};
+const OptionEntry kFloatOption = {nullptr, "--float", nullptr,
+                                  "write floating-point samples (32-bit unless --bits 64)"};
+const OptionEntry kDoubleOption = {nullptr, "--double", nullptr,
+                                   "process in double precision (refused when the\n"
+                                   "plug-in cannot)"};
+const OptionEntry kSplitOption = {nullptr, "--split-channels", nullptr,
+                                  "run one instance of the plug-in per channel, each\n"
+                                  "fed as a mono file (a mono plug-in on a stereo file)"};
+const OptionEntry kLatencyOption = {nullptr, "--compensate-latency", nullptr,
+                                    "drop the plug-in's first initialDelay output frames\n"
+                                    "and flush its tail, so output lines up with input"};
+const OptionEntry kGainOption = {nullptr, "--gain", "DB",
+                                 "scale the output by DB decibels before writing"};
+const OptionEntry kNormalizeOption = {nullptr, "--normalize", "DB",
+                                      "scale the whole output so its peak is DB dBFS\n"
+                                      "(rendered first into a scratch file beside it)"};
 
 }  // namespace
 
